@@ -1,0 +1,36 @@
+#pragma once
+// How the calculator reads a field's text as a number and writes numbers into
+// fields. Plain C++, no Qt: the window and the command line share these rules.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace solmet::text {
+
+// Text-to-number rule. Accepts surrounding white space, an optional sign, then
+// a decimal number (digits with at most one ".", at least one digit, optional
+// exponent e/E with optional sign and digits; single "_" between two digits
+// groups them) or inf, infinity, nan in any case. The value is the nearest
+// double (ties to even). Anything else, the empty text included, gives nullopt.
+// The decimal separator is "." whatever the locale.
+std::optional<double> parse_number(std::string_view text);
+
+// Shortest round-trip text of v: positional for decimal exponents -4..15
+// ("144.0", "0.0001"), otherwise exponent form ("1e-05", "1.5e+16"); "-0.0",
+// "inf", "-inf", "nan". This is the plain display.
+std::string shortest(double v);
+
+// Rounded display: v rounded to `decimals` decimals on its exact value (only an
+// exact tie goes to the even digit), written by shortest().
+std::string rounded(double v, int decimals);
+
+// Scaled display with 2 decimals: nearbyint(v * 100) / 100 in double
+// arithmetic (ties to even), written by shortest().
+std::string scaled2(double v);
+
+// Whole display: v rounded to the nearest integer (ties to even), written as
+// an integer without a point ("-3", "0"). Meant for finite values.
+std::string whole(double v);
+
+} // namespace solmet::text

@@ -1,0 +1,33 @@
+#pragma once
+// First estimate of the affected length in the starting reach.
+
+#include "vector_ops.hpp"
+
+namespace solmet {
+
+// Normalised peak concentration of a point injection at Peclet number P
+// (P = U x/K > 0), minus Ctp:
+//   taup = sqrt(1 + 1/P^2) - 1/P,
+//   sqrt(1/(4 pi P taup)) exp(-P (1 - taup)^2/(4 taup)) - Ctp.
+// The peak falls strictly with P, so for Ctp > 0 there is one positive root.
+double ade_influence_length(double P, double Ctp);
+Vector ade_influence_length(const Vector& P, double Ctp);
+
+struct AffectedLength {
+    double Ld; // first estimate of the affected length, m (0 when Ct >= C0)
+    double Lp; // point-injection influence length, m
+    double L0; // mixing length M/(B H Ct), m
+    double K;  // dispersion coefficient of the starting reach, m^2/s
+};
+
+// Affected length of the starting reach, SI units: load M (mg), width B (m),
+// depth H (m), velocity U (m/s), misapplication length Ls (m), slope S0 (m/m),
+// toxicity value Ct (mg/m^3), Manning's n, friction factor f.
+// Returns [Ld, Lp, L0, K]. Inputs are not checked; a NaN K (no dispersion
+// formula reaches Kmin) flows through into the lengths.
+// Throws FatalModelError when the influence-length search ends at P1 = 0 (a
+// load of 0 leads there).
+AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, double Ls, double S0,
+                                     double Ct, double n = 0.04, double f = 0.125);
+
+} // namespace solmet

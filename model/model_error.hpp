@@ -1,0 +1,53 @@
+#pragma once
+// Typed errors of the spill model. The model never shows a window and never
+// ends the process: it throws one of these and the front end decides.
+
+#include <stdexcept>
+#include <string>
+
+namespace solmet {
+
+// Base of every error the model reports. The message is written for the user
+// of the calculator (field staff), not for a programmer.
+class ModelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An input outside what the model accepts (zero width, negative load, ...).
+class InputError : public ModelError {
+public:
+    using ModelError::ModelError;
+};
+
+// No dispersion formula reaches Kmin for some reach: the stream is too small
+// or too slow for the empirical formulas the model rests on.
+class DispersionError : public ModelError {
+public:
+    using ModelError::ModelError;
+};
+
+// The stream, or the affected reach, lies outside the stream orders 1 to 10
+// of the network tables.
+class NetworkRangeError : public ModelError {
+public:
+    using ModelError::ModelError;
+};
+
+// The one fatal condition of the model: the point-injection influence length
+// has no solution (the Peclet-number search ends at 0, as it does for a load
+// of 0). The calculator reports it in an ownerless box titled title() and then
+// ends; other front ends may report it like any other error.
+class FatalModelError : public ModelError {
+public:
+    FatalModelError();
+    static constexpr const char* title() { return "SOLMET Error"; }
+    static constexpr const char* text() {
+        return "CRITICAL ERROR: Unable to find solution to ADE equation for point injection. "
+               "Program will terminate.";
+    }
+};
+
+inline FatalModelError::FatalModelError() : ModelError(text()) {}
+
+} // namespace solmet

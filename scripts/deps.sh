@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages SOLMET needs to build, run and test, skipping
+# those already present. Safe to run any number of times.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  qtbase5-dev qtbase5-dev-tools
+  libcminpack-dev nlohmann-json3-dev libcli11-dev libsleef-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils xvfb xauth
+)
+if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "deps: all ${#packages[@]} system packages present"
+  exit 0
+fi
+
+echo "deps: installing ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "deps: done"

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the calculator in Release and starts it from the project root, where
+# its splash image lies.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/deps.sh
+echo "run: configuring build/release"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release \
+  -DSOLMET_BUILD_TESTS=OFF -DSOLMET_BUILD_BENCH=OFF >/dev/null
+echo "run: building"
+cmake --build build/release -j 2 --target solmet
+echo "run: starting build/release/app/solmet"
+exec build/release/app/solmet "$@"

@@ -51,9 +51,9 @@ std::vector<Product> products_json_to_array(std::string_view text) {
     products.reserve(array.size());
     for (const auto& raw : array) {
         const auto obj = product_json_typecast(raw);
-        products.push_back(Product{obj.at("name").get<std::string>(),
-                                   obj.at("mix_ratio").get<double>(),
-                                   obj.at("toxicity").get<double>(), obj.at("historic").get<bool>()});
+        products.push_back(
+            Product{obj.at("name").get<std::string>(), obj.at("mix_ratio").get<double>(),
+                    obj.at("toxicity").get<double>(), obj.at("historic").get<bool>()});
     }
     return products;
 }

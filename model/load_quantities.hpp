@@ -7,7 +7,9 @@ namespace solmet {
 inline constexpr double pi = 3.141592653589793;
 
 // length, width in ft -> area in ft^2.
-constexpr double calculate_area_rectangle(double length, double width) { return length * width; }
+constexpr double calculate_area_rectangle(double length, double width) {
+    return length * width;
+}
 
 // Semi-axes radius_1 (R1), radius_2 (R2) in ft -> area in ft^2, as (pi R1) R2.
 constexpr double calculate_area_ellipse(double radius_1, double radius_2) {
@@ -15,7 +17,9 @@ constexpr double calculate_area_ellipse(double radius_1, double radius_2) {
 }
 
 // radius in ft -> area in ft^2, as pi (r r).
-constexpr double calculate_area_circle(double radius) { return pi * (radius * radius); }
+constexpr double calculate_area_circle(double radius) {
+    return pi * (radius * radius);
+}
 
 // mix ratio lb/gal, application rate gal per 100 ft^2, area ft^2 -> load lb.
 constexpr double calculate_load(double mix_ratio, double application_rate, double area) {

@@ -10,27 +10,27 @@ namespace solmet {
 // Base of every error the model reports. The message is written for the user
 // of the calculator (field staff), not for a programmer.
 class ModelError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // An input outside what the model accepts (zero width, negative load, ...).
 class InputError : public ModelError {
-public:
+  public:
     using ModelError::ModelError;
 };
 
 // No dispersion formula reaches Kmin for some reach: the stream is too small
 // or too slow for the empirical formulas the model rests on.
 class DispersionError : public ModelError {
-public:
+  public:
     using ModelError::ModelError;
 };
 
 // The stream, or the affected reach, lies outside the stream orders 1 to 10
 // of the network tables.
 class NetworkRangeError : public ModelError {
-public:
+  public:
     using ModelError::ModelError;
 };
 
@@ -39,7 +39,7 @@ public:
 // of 0). The calculator reports it in an ownerless box titled title() and then
 // ends; other front ends may report it like any other error.
 class FatalModelError : public ModelError {
-public:
+  public:
     FatalModelError();
     static constexpr const char* title() { return "SOLMET Error"; }
     static constexpr const char* text() {

@@ -1,6 +1,8 @@
 #pragma once
 // Shear velocity of a reach: the velocity scale of the dispersion formulas.
 
+#include <cstdio>
+
 namespace solmet {
 
 inline constexpr double g = 9.81;   // gravitational acceleration, m/s^2
@@ -23,5 +25,10 @@ double estimate_shear_velocity_helper(double h0, double Q, double n, double B, d
 //    standard output; the result is the same either way.
 // Never throws: a negative slope gives NaN.
 double estimate_shear_velocity(double B, double H, double U, double S0, double n, double f);
+
+// Where the "FLOW IS NOT ROUGH TURBULENT" line goes: standard output unless a
+// front end redirects it (the command line keeps standard output for results
+// and sends it to standard error); nullptr drops it. Thread-safe.
+void set_flow_diagnostic_stream(std::FILE* stream);
 
 } // namespace solmet

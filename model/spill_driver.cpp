@@ -1,14 +1,269 @@
 #include "spill_driver.hpp"
+
+#include "affected_length.hpp"
+#include "exposure_time.hpp"
 #include "model_error.hpp"
+#include "routing.hpp"
+#include "stream_order.hpp"
+#include "toolkit.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string>
 
 namespace solmet {
-SpillTrace SOLMET_spilltrace(double, double, double, double, double, double, double, double,
-                             double) {
-    throw ModelError("the spill model is not built yet");
+
+namespace {
+
+constexpr double nsig = 6;      // window margin, standard deviations of travel time
+constexpr std::size_t nt = 100; // times in the record at the first confluence
+constexpr std::size_t nx = 200; // distances evaluated in the starting reach
+constexpr std::size_t nxi = 15; // points evaluated in each downstream order
+constexpr double fracx = 0.95;  // starting-reach distances end at this fraction of Ld0
+constexpr int max_window_doublings = 20;
+
+// Distance from the spill to the downstream end of order k (1..10), m: the
+// running sum of the typical reach lengths.
+double xso(int k) {
+    double x = 0.0;
+    for (int o = 1; o <= k; ++o)
+        x += Lm[o - 1];
+    return x;
 }
+
+std::string feet(double metres) {
+    char buf[32];
+    const double ft = std::round(metres / ft2m * 10) / 10;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, ft, std::chars_format::fixed, 1);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+std::string number(double v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+void require_positive(double v, const char* what) {
+    if (!(std::isfinite(v) && v > 0))
+        throw InputError(std::string("The ") + what + " must be a positive number (got " +
+                         number(v) + ").");
+}
+
+void require_non_negative(double v, const char* what) {
+    if (!(std::isfinite(v) && v >= 0))
+        throw InputError(std::string("The ") + what + " must be zero or a positive number (got " +
+                         number(v) + ").");
+}
+
+[[noreturn]] void beyond_network(double Ld_m) {
+    throw NetworkRangeError(
+        "The affected reach extends beyond the largest river the model covers (stream order 10, "
+        "which ends " +
+        feet(xso(n_orders)) +
+        " ft downstream of the spill); the peak "
+        "concentration is still above the toxicity value " +
+        feet(Ld_m) + " ft downstream.");
+}
+
+[[noreturn]] void no_dispersion(const char* where) {
+    throw DispersionError(std::string("The stream is too small or too slow for the dispersion "
+                                      "formulas: none of them gives a dispersion coefficient of "
+                                      "at least 0.2 m^2/s ") +
+                          where + ".");
+}
+
+// One downstream point: its routed record and what the march reads from it.
+struct RoutedPoint {
+    ConcentrationRecord rec;
+    int reroutes = 0;
+};
+
+// Routes the record (tu, Cu/Qr) from the confluence x0 to xd over the window
+// ending at tmax. The window times the whole distance from the spill at this
+// order's velocity, but the upstream orders are slower: several orders down
+// the routed cloud can still be rising when the window ends, and its peak and
+// exposure would be cut off. Only then is the point routed again with the
+// window end doubled, until the peak lies inside and the tail has fallen below
+// Ct (at most max_window_doublings times); a curve the window already
+// contains is left exactly as it is.
+RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector& tu,
+                        const Vector& Cu_in, double tmax, double Ct) {
+    RoutedPoint p;
+    p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
+    auto cut_off = [&](const ConcentrationRecord& r) {
+        const std::size_t last = r.C.size() - 1;
+        return argmax_first_nan_wins(r.C) == last || r.C[last] >= Ct;
+    };
+    while (cut_off(p.rec) && p.reroutes < max_window_doublings) {
+        tmax *= 2;
+        ++p.reroutes;
+        p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
+    }
+    return p;
+}
+
+} // namespace
+
+SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, double S0,
+                             double Ct, double n, double f) {
+    require_non_negative(M, "load of tank mix (pounds)");
+    require_positive(B, "stream width (feet)");
+    require_positive(H, "stream depth (feet)");
+    require_positive(U, "stream velocity (feet per second)");
+    require_positive(Ls, "misapplication length (feet)");
+    require_non_negative(S0, "channel slope");
+    require_positive(Ct, "toxicity value (mg/L)");
+    require_positive(n, "Manning's n");
+    require_positive(f, "friction factor");
+
+    // Form units to SI.
+    M = M * lb2mg;
+    B = B * ft2m;
+    H = H * ft2m;
+    U = U * ft2m;
+    Ls = Ls * ft2m;
+    Ct = Ct / l2m3;
+
+    if (B > Bso[n_orders - 1])
+        throw NetworkRangeError("The stream is " + feet(B) +
+                                " ft wide: wider than the largest river the model covers (" +
+                                feet(Bso[n_orders - 1]) + " ft).");
+
+    SpillTrace tr;
+    const AffectedLength first = SOLMET_affectedlength(M, B, H, U, Ls, S0, Ct, n, f);
+    const double Ld0 = first.Ld;
+    const double K = first.K;
+    if (std::isnan(K)) no_dispersion("in the reach of the spill");
+    tr.Ld0 = Ld0;
+    tr.Lp = first.Lp;
+    tr.L0 = first.L0;
+    tr.K = K;
+
+    const StreamOrder so = check_stream_order(B, Ld0);
+    const int SO1 = so.SO1;
+    tr.SO1 = SO1;
+    tr.SOmatch = so.SOmatch;
+    const double C0 = M / (Ls * B * H);
+    tr.C0 = C0;
+
+    // Exposure along the starting reach, from the slug solution.
+    const Vector xt = linear_grid(Ls, fracx * Ld0, nx);
+    Vector P(nx), lambdas(nx);
+    for (std::size_t k = 0; k < nx; ++k) {
+        lambdas[k] = Ls / xt[k];
+        P[k] = U * xt[k] / K;
+    }
+    const Vector taue = exposure_time(Ct / C0, P, lambdas);
+    Vector te(nx);
+    for (std::size_t k = 0; k < nx; ++k)
+        te[k] = taue[k] * xt[k] / U;
+    double temax = max_whole(te);
+    const double xtemax = xt[argmax_first_nan_wins(te)];
+    tr.xt = xt;
+    tr.te = te;
+
+    double Ld;
+    if (so.SOmatch) {
+        Ld = Ld0;
+    } else {
+        if (SO1 >= n_orders) beyond_network(Ld0);
+
+        bool temaxfound = xtemax < xso(SO1);
+        if (!temaxfound) temax = interpolate_linear(xso(SO1), xt, te);
+
+        // Record at the first confluence, from the slug solution.
+        const double xu = xso(SO1);
+        const double tmu = xu / U;
+        const double sigt = std::sqrt(2 * K * xu / std::pow(U, 3.0));
+        Vector tu = linear_grid(0, tmu + nsig * sigt, nt);
+        Vector Cu = pulse_concentration(xu, tu, C0, U, K, Ls);
+
+        const DownstreamCharacteristics ds =
+            compute_downstream_characteristics(B, H, U, SO1, Qr, f, S0, n);
+
+        int SOchg = 0;
+        Vector Tes(nxi, 0.0);
+        for (;;) {
+            const int order = SO1 + SOchg + 1;
+            MarchedOrder mo;
+            mo.order = order;
+            mo.x0 = xso(SO1 + SOchg);
+            mo.Ui = ds.Uds[SOchg];
+            mo.Ki = ds.Kds[SOchg];
+            if (std::isnan(mo.Ki))
+                no_dispersion(("in stream order " + std::to_string(order)).c_str());
+            const double x0 = mo.x0, Ui = mo.Ui, Ki = mo.Ki;
+            const Vector xd = linear_grid(1.01 * x0, xso(order), nxi);
+
+            Vector Cu_in(Cu.size());
+            for (std::size_t k = 0; k < Cu.size(); ++k)
+                Cu_in[k] = Cu[k] / Qr;
+
+            // The 15 points of an order are independent routings of the same
+            // upstream record: spread them over the cores.
+            Vector Cp(nxi);
+            std::vector<int> reroutes(nxi, 0);
+            ConcentrationRecord last_point;
+#pragma omp parallel for schedule(dynamic, 1)
+            for (std::size_t i = 0; i < nxi; ++i) {
+                const double tmax =
+                    tmu + xd[i] / Ui + nsig * std::sqrt(2 * Ki * xd[i] / std::pow(Ui, 3.0));
+                RoutedPoint p = route_point(xd[i], x0, Ui, Ki, tu, Cu_in, tmax, Ct);
+                if (!temaxfound) Tes[i] = compute_exposure(p.rec.t, p.rec.C, Ct);
+                Cp[i] = max_whole(p.rec.C);
+                reroutes[i] = p.reroutes;
+                if (i == nxi - 1) last_point = std::move(p.rec);
+            }
+
+            // End of the affected reach within this order?
+            bool targfound = false;
+            if (Cp[0] <= Ct) {
+                Ld = x0;
+                targfound = true;
+            } else {
+                Ld = interpolate_linear(Ct, reversed(Cp), reversed(xd), NAN, NAN);
+            }
+            // Exposure: the longest so far, until it peaks inside an order.
+            if (!temaxfound) {
+                temax = larger_of(temax, max_whole(Tes));
+                temaxfound = argmax_first_nan_wins(Tes) < nxi - 1;
+            }
+
+            mo.xd = xd;
+            mo.Cp = Cp;
+            mo.Tes = Tes;
+            mo.temax = temax;
+            for (int r : reroutes)
+                mo.reroutes += r;
+            tr.orders.push_back(std::move(mo));
+
+            if (!std::isnan(Ld) || targfound) break;
+            if (Cp[nxi - 1] <= Ct * Qr) {
+                // The next confluence halves the peak to Ct or below.
+                Ld = xd[nxi - 1];
+                break;
+            }
+            if (order >= n_orders) beyond_network(xd[nxi - 1]);
+            tu = std::move(last_point.t);
+            Cu = std::move(last_point.C);
+            ++SOchg;
+        }
+    }
+
+    tr.temax = temax;
+    tr.Ld = Ld;
+    tr.L3 = Ld / ft2m;
+    if (!std::isfinite(tr.temax) || !std::isfinite(tr.L3))
+        throw ModelError("The model gave no finite result for these inputs (exposure time " +
+                         number(tr.temax) + " s, reach length " + number(tr.L3) + " ft).");
+    return tr;
+}
+
 std::array<double, 2> SOLMET_spillcalc6(double M, double B, double H, double U, double Ls,
                                         double S0, double Ct, double n, double f) {
     const SpillTrace trace = SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct, n, f);
     return {trace.temax, trace.L3};
 }
+
 } // namespace solmet

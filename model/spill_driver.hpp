@@ -8,10 +8,10 @@
 
 namespace solmet {
 
-inline constexpr double ft2m = 0.3048;       // m per ft
-inline constexpr double lb2mg = 453592.37;   // mg per lb
-inline constexpr double l2m3 = 0.001;        // m^3 per litre
-inline constexpr double Qr = 2;              // discharge ratio between neighbouring orders
+inline constexpr double ft2m = 0.3048;     // m per ft
+inline constexpr double lb2mg = 453592.37; // mg per lb
+inline constexpr double l2m3 = 0.001;      // m^3 per litre
+inline constexpr double Qr = 2;            // discharge ratio between neighbouring orders
 
 // One downstream order of the march.
 struct MarchedOrder {
@@ -38,8 +38,8 @@ struct SpillTrace {
     double C0 = 0;    // initial slug concentration, mg/m^3
     int SO1 = 0;      // order of the starting reach
     bool SOmatch = false;
-    Vector xt;        // the 200 distances of the starting reach, m
-    Vector te;        // exposure time at each, s
+    Vector xt;                        // the 200 distances of the starting reach, m
+    Vector te;                        // exposure time at each, s
     std::vector<MarchedOrder> orders; // the downstream march, in order
 };
 

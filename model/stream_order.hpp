@@ -10,8 +10,8 @@ namespace solmet {
 inline constexpr int n_orders = 10;
 
 // Typical channel width of orders 1 to 10, m (Bso[k-1] for order k).
-inline constexpr std::array<double, n_orders> Bso = {0.8,   1.8,   3.7,   8.3,   29.3,
-                                                      73.3,  131.5, 264.5, 608.5, 988.5};
+inline constexpr std::array<double, n_orders> Bso = {0.8,  1.8,   3.7,   8.3,   29.3,
+                                                     73.3, 131.5, 264.5, 608.5, 988.5};
 // Typical reach length of orders 1 to 10, m (Lm[k-1] for order k).
 inline constexpr std::array<double, n_orders> Lm = {
     1000 * 1.6,   1000 * 3.7,   1000 * 8.5,   1000 * 19.5,   1000 * 44.8,

@@ -27,8 +27,7 @@ Vector log_grid(double p, double q, std::size_t n);
 //  - otherwise slope * (x - xs(j)) + ys(j) with j the largest index having
 //    xs(j) <= x; x == xs(last) gives ys(last).
 // Without fill values, below = ys(0) and above = ys(last).
-double interpolate_linear(double x, const Vector& xs, const Vector& ys, double below,
-                          double above);
+double interpolate_linear(double x, const Vector& xs, const Vector& ys, double below, double above);
 double interpolate_linear(double x, const Vector& xs, const Vector& ys);
 Vector interpolate_linear(const Vector& x, const Vector& xs, const Vector& ys, double below,
                           double above);
@@ -54,15 +53,18 @@ double solve_root(ScalarResidual f, const void* params, double x0);
 // Convenience form for any callable double(double): the callable travels to
 // hybrd through its void* argument.
 template <class F>
-    requires std::is_invocable_r_v<double, F&, double>
+requires std::is_invocable_r_v<double, F&, double>
 double solve_root(F&& f, double x0) {
     using Fn = std::remove_reference_t<F>;
-    return solve_root([](double x, const void* p) { return (*static_cast<Fn*>(const_cast<void*>(p)))(x); },
-                      static_cast<const void*>(&f), x0);
+    return solve_root(
+        [](double x, const void* p) { return (*static_cast<Fn*>(const_cast<void*>(p)))(x); },
+        static_cast<const void*>(&f), x0);
 }
 
 // Error function to double precision; erf(+-inf) = +-1, erf(NaN) = NaN.
-inline double erf(double v) { return std::erf(v); }
+inline double erf(double v) {
+    return std::erf(v);
+}
 Vector erf(const Vector& v);
 
 // Exact slug solution of the 1-D advection-dispersion equation, SI units: a

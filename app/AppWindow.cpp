@@ -1,0 +1,113 @@
+// Construction of the window, its signal wiring and the helpers the handlers
+// share for reading fields and reporting refusals.
+
+#include "AppWindow.hpp"
+
+#include "field_text.hpp"
+#include "ui_GUI_layout.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopWidget>
+#include <QMessageBox>
+
+AppWindow::AppWindow()
+    : QMainWindow(), ui(std::make_unique<Ui_MainWindow>()),
+      spill_driver([](double M, double B, double H, double U, double Ls, double S0, double Ct) {
+          return solmet::SOLMET_spillcalc6(M, B, H, U, Ls, S0, Ct);
+      }) {
+    ui->setupUi(this);
+    sizeToScreen();
+    products = solmet::products_json_to_array(solmet::products_json);
+    fillProductList();
+    previous_shape = ui->comboBox_shape->currentText();
+    current_shape = ui->comboBox_shape->currentText();
+    // Connected only now: filling the lists above must not start a handler.
+    connectSignals();
+    show();
+}
+
+AppWindow::~AppWindow() = default;
+
+void AppWindow::setSpillDriver(SpillDriver driver) {
+    spill_driver = std::move(driver);
+}
+
+void AppWindow::sizeToScreen() {
+    // A fraction of the desktop left free by task bars, fractions of a pixel
+    // dropped. Qt still keeps the window at least as large as its layout needs.
+    // The desktop widget's default screen is the primary screen, where the
+    // window opens. Qt 5.15 marks this call deprecated in favour of QScreen;
+    // it still gives the same rectangle.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const QRect available = QApplication::desktop()->availableGeometry();
+#pragma GCC diagnostic pop
+    resize(static_cast<int>(available.width() * 0.3), static_cast<int>(available.height() * 0.5));
+}
+
+void AppWindow::fillProductList() {
+    // Item i of the list is catalogue record i; item 0 ("No Products
+    // Available" from the layout) becomes the placeholder record.
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const int item = static_cast<int>(i);
+        if (item != 0) ui->comboBox_product->addItem(QString());
+        ui->comboBox_product->setItemText(
+            item, QCoreApplication::translate("MainWindow", products[i].name.c_str()));
+    }
+}
+
+void AppWindow::connectSignals() {
+    const auto index_changed = qOverload<int>(&QComboBox::currentIndexChanged);
+    connect(ui->actionDisclaimer, &QAction::triggered, this, &AppWindow::handleDisclaimer);
+    connect(ui->actionAssumptions, &QAction::triggered, this, &AppWindow::handleAssumptions);
+    connect(ui->actionAbout, &QAction::triggered, this, &AppWindow::handleAbout);
+    connect(ui->pushButton_computeLoad, &QPushButton::clicked, this,
+            &AppWindow::handleComputeLoadButton);
+    connect(ui->pushButton_computeLength, &QPushButton::clicked, this,
+            &AppWindow::handleComputeLengthButton);
+    connect(ui->comboBox_product, index_changed, this, &AppWindow::handleProductChange);
+    connect(ui->comboBox_shape, index_changed, this, &AppWindow::handleShapeChange);
+    for (QLineEdit* dimension :
+         {ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth, ui->lineEdit_ellipseR2,
+          ui->lineEdit_ellipseR1, ui->lineEdit_circleRadius}) {
+        connect(dimension, &QLineEdit::textEdited, this, &AppWindow::handleShapeDimensionChange);
+    }
+    connect(ui->lineEdit_applicationRate, &QLineEdit::textEdited, this,
+            &AppWindow::handleApplicationRateChange);
+    for (QLineEdit* stream :
+         {ui->lineEdit_streamWidth, ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity}) {
+        connect(stream, &QLineEdit::textEdited, this, &AppWindow::handleStreamDimensionChange);
+    }
+    connect(ui->lineEdit_slope, &QLineEdit::textEdited, this, &AppWindow::handleSlopeChange);
+}
+
+double AppWindow::readNumber(const QLineEdit* field, const QLabel* label) const {
+    const QString text = field->text();
+    if (const auto value = solmet::text::parse_number(text.toStdString())) return *value;
+    throw FieldNotANumber{QStringLiteral("%1 is not a number: \"%2\"").arg(label->text(), text)};
+}
+
+void AppWindow::showError(const QString& text) {
+    QMessageBox::warning(this, QStringLiteral("Error"), text);
+}
+
+void AppWindow::showFieldRefusal(const FieldNotANumber& refused) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), refused.message, QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void AppWindow::clearFields(std::initializer_list<QLineEdit*> fields) {
+    for (QLineEdit* field : fields)
+        field->clear();
+}
+
+std::vector<QLineEdit*> AppWindow::shapeFields(const QString& shape) const {
+    if (shape == QLatin1String("Rectangle"))
+        return {ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth};
+    if (shape == QLatin1String("Ellipse")) return {ui->lineEdit_ellipseR1, ui->lineEdit_ellipseR2};
+    if (shape == QLatin1String("Circle")) return {ui->lineEdit_circleRadius};
+    return {};
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The calculator window.
+//
+// The window is a thin shell around the spill model: each handler reads the
+// fields of the form by the field text rules, calls a formula or the spill
+// driver of the model, and writes the result back into a field. The fields are
+// the only store of intermediate results: Compute Length reads the load and
+// the toxicity value back from the fields that Compute Load and the product
+// list filled. Every edit of an input empties the results that depend on it,
+// so a result on screen always belongs to the inputs on screen.
+//
+//   AppWindow.cpp         construction, signal wiring, field and box helpers
+//   AppWindow_load.cpp    Step 1: drop shape, product, area and load
+//   AppWindow_reach.cpp   Step 2: stream, discharge, exposure time and reach
+//   AppWindow_info.cpp    the Information menu
+//
+// Everything runs on the GUI thread; the model is called synchronously.
+
+#include "main_functions.hpp"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QLineEdit;
+class Ui_MainWindow;
+QT_END_NAMESPACE
+
+class AppWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // The spill driver as the window calls it: load (lb), width, depth (ft),
+    // velocity (ft/s), misapplication length (ft), slope (ft/ft), toxicity
+    // value (mg/L) -> [maximum exposure time s, affected reach length ft].
+    // Manning's n and the friction factor keep the driver's defaults.
+    using SpillDriver = std::function<std::array<double, 2>(double M, double B, double H, double U,
+                                                            double Ls, double S0, double Ct)>;
+
+    AppWindow();
+    ~AppWindow() override;
+
+    // Replaces the spill driver. For tests that watch what the window passes
+    // to the model or feed it chosen results; the program never calls it.
+    void setSpillDriver(SpillDriver driver);
+
+    // The shape-list texts before and since the last shape change.
+    const QString& previousShape() const { return previous_shape; }
+    const QString& currentShape() const { return current_shape; }
+
+  private slots:
+    void handleDisclaimer();
+    void handleAssumptions();
+    void handleAbout();
+    void handleComputeLoadButton();
+    void handleComputeLengthButton();
+    void handleProductChange();
+    void handleShapeChange();
+    void handleShapeDimensionChange();
+    void handleApplicationRateChange();
+    void handleStreamDimensionChange();
+    void handleSlopeChange();
+
+  private:
+    // Field text that is not a number, met while a handler reads its inputs.
+    // The handler reports it and stops before writing any field.
+    struct FieldNotANumber {
+        QString message;
+    };
+
+    void updateShapeInput();
+    double calculateArea() const;
+    double getMisapplen() const;
+
+    void sizeToScreen();
+    void fillProductList();
+    void connectSignals();
+
+    // Reads a field by the text-to-number rule; throws FieldNotANumber naming
+    // the field by its label.
+    double readNumber(const QLineEdit* field, const QLabel* label) const;
+    // Modal "Error" warning owned by the window.
+    void showError(const QString& text);
+    // The same box for text typed into a field, which is shown as typed and
+    // never read as markup.
+    void showFieldRefusal(const FieldNotANumber& refused);
+    static void clearFields(std::initializer_list<QLineEdit*> fields);
+    // The dimension fields of a shape-list text; none for any other text.
+    std::vector<QLineEdit*> shapeFields(const QString& shape) const;
+
+    std::unique_ptr<Ui_MainWindow> ui;
+    std::vector<solmet::Product> products;
+    QString previous_shape;
+    QString current_shape;
+    SpillDriver spill_driver;
+};

@@ -1,0 +1,24 @@
+// Start of the calculator: a splash screen while the window is built, then the
+// event loop until the window is closed.
+
+#include "AppWindow.hpp"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QSplashScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+
+    // The image lies beside the program and is read from the working
+    // directory; without it the splash screen simply shows no picture.
+    QSplashScreen splash(QPixmap(QStringLiteral("splash.png")));
+    splash.show();
+    splash.showMessage(QStringLiteral("Loading BRAVIK SOLMET version 1.0.2..."),
+                       Qt::AlignBottom | Qt::AlignCenter, Qt::black);
+    app.processEvents();
+
+    AppWindow window;
+    splash.finish(&window);
+    return app.exec();
+}

@@ -26,6 +26,19 @@ double influence_residual(double P, const void* p) {
     return ade_influence_length(P, static_cast<const InfluenceParams*>(p)->Ctp);
 }
 
+// erf arguments of the slug at distance x for the n times t: a flat loop the
+// compiler vectorises, one clone per instruction set (IEEE division and
+// square root give the same results in every width).
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+slug_arguments(double x, const double* t, std::size_t n, double U, double K, double Ls, double* ea,
+               double* eb) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const double d = std::sqrt((4 * K) * t[k]);
+        ea[k] = (x - U * t[k]) / d;
+        eb[k] = ((x - Ls) - U * t[k]) / d;
+    }
+}
+
 // Largest slug concentration over the sampled times t at distance x (scanning
 // variant: a NaN after the first sample is passed over). The erf arguments of
 // all times are formed first and evaluated in one vector pass; `work` holds
@@ -36,11 +49,7 @@ double peak_concentration(double x, const Vector& t, double C0, double U, double
     const std::size_t n = t.size();
     double* ea = work;
     double* eb = work + n;
-    for (std::size_t k = 0; k < n; ++k) {
-        const double d = std::sqrt((4 * K) * t[k]);
-        ea[k] = (x - U * t[k]) / d;
-        eb[k] = ((x - Ls) - U * t[k]) / d;
-    }
+    slug_arguments(x, t.data(), n, U, K, Ls, ea, eb);
     erf_batch(work, work, 2 * n);
     double peak = (C0 / 2) * (ea[0] - eb[0]);
     for (std::size_t k = 1; k < n; ++k) {

@@ -52,31 +52,106 @@ class RecordSampler {
   private:
     const Vector& t1_;
     const Vector& f1_;
+    Vector slope_;
     std::size_t j_ = 0;
 };
 
-// Nodes j of output time ti outside [lo, hi] have an exponent below -800: exp
-// is exactly 0 there and the integrand is 0 (or NaN, replaced by 0), so they
-// add nothing to the trapezoid sum. The band follows from
-//   (D - U s)^2 <= 4 K L s,  s = ti (1 - j/999),
-// a quadratic in the elapsed time s; two nodes of margin on each side absorb
-// its rounding. Any non-finite parameter gives the whole column.
-void active_nodes(double ti, double D, double U, double K, std::size_t& lo, std::size_t& hi) {
+// The nodes of one output time that can add to its integral. Every node left
+// out has an integrand of exactly 0 (or NaN, which counts 0), so the trapezoid
+// sum over the kept band equals the sum over all 1000 nodes bit for bit. A node
+// is left out when
+//  - its exponent -(D - U s)^2/(4 K s) is below -800, where exp is exactly 0:
+//    from the quadratic (D - U s)^2 <= 4 K L s in the elapsed time
+//    s = ti (1 - j/999);
+//  - its source time tau = ti j/999 reads the upstream record where it is
+//    exactly 0 (before the cloud arrives, after it has passed) or past its end.
+// Two nodes of margin on each side absorb rounding; a non-finite parameter
+// keeps every node. Returns false when no node is left.
+struct SourceWindow {
+    double lo = -INFINITY; // source times at or before lo read exactly 0
+    double hi = INFINITY;  // source times at or after hi (past the record) add 0
+};
+
+SourceWindow source_window(const Vector& t1, const Vector& f1) {
+    SourceWindow w;
+    const std::size_t m = t1.size();
+    if (!std::isfinite(t1[0]) || !std::isfinite(t1[m - 1])) return w;
+    std::size_t z = 0;
+    while (z < m && f1[z] == 0)
+        ++z;      // leading zeros 0..z-1
+    if (z == m) { // an empty record: nothing reaches downstream
+        w.lo = INFINITY;
+        return w;
+    }
+    if (z > 0) w.lo = t1[z - 1];
+    std::size_t e = m;
+    while (e > 0 && f1[e - 1] == 0)
+        --e; // trailing zeros e..m-1
+    w.hi = e < m ? t1[e] : t1[m - 1];
+    return w;
+}
+
+bool active_nodes(double ti, double D, double U, double K, const SourceWindow& src, std::size_t& lo,
+                  std::size_t& hi) {
+    const double last = static_cast<double>(ntau - 1);
     lo = 0;
     hi = ntau - 1;
+    if (!(std::isfinite(ti) && ti > 0)) return true;
+    if (src.lo == INFINITY) return false;
+    double j_lo = 0, j_hi = last;
     constexpr double L = 800;
     const double bq = 2 * D * U + 4 * K * L;
     const double disc = bq * bq - 4 * (U * U) * (D * D);
-    if (!(std::isfinite(disc) && disc >= 0 && U > 0 && K > 0 && D > 0 && ti > 0)) return;
-    const double r = std::sqrt(disc);
-    const double s_hi = (bq + r) / (2 * U * U);
-    const double s_lo = (D * D) / (U * U * s_hi); // product of the roots is D^2/U^2
-    const double last = static_cast<double>(ntau - 1);
-    const double j_lo = std::floor(last * (1 - s_hi / ti)) - 2;
-    const double j_hi = std::ceil(last * (1 - s_lo / ti)) + 2;
-    if (!(std::isfinite(j_lo) && std::isfinite(j_hi))) return;
-    lo = j_lo <= 0 ? 0 : static_cast<std::size_t>(std::min(j_lo, last));
-    hi = j_hi >= last ? ntau - 1 : (j_hi < 0 ? 0 : static_cast<std::size_t>(j_hi));
+    if (std::isfinite(disc) && disc >= 0 && U > 0 && K > 0 && D > 0) {
+        const double s_hi = (bq + std::sqrt(disc)) / (2 * U * U);
+        const double s_lo = (D * D) / (U * U * s_hi); // the roots multiply to D^2/U^2
+        j_lo = std::max(j_lo, std::floor(last * (1 - s_hi / ti)) - 2);
+        j_hi = std::min(j_hi, std::ceil(last * (1 - s_lo / ti)) + 2);
+    }
+    if (src.lo > -INFINITY) j_lo = std::max(j_lo, std::floor(last * (src.lo / ti)) - 2);
+    if (src.hi < INFINITY) j_hi = std::min(j_hi, std::ceil(last * (src.hi / ti)) + 2);
+    if (!(j_lo <= j_hi)) return false;
+    lo = static_cast<std::size_t>(std::max(j_lo, 0.0));
+    hi = static_cast<std::size_t>(std::min(j_hi, last));
+    return true;
+}
+
+// For the nodes lo..hi of output time ti: the exponent of the travel-time
+// density into expo and its denominator sqrt(4 pi K s^3) into den. A flat loop
+// the compiler vectorises, one clone per instruction set.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+density_terms(const double* frac, std::size_t lo, std::size_t hi, double ti, double D, double U,
+              double K, double* expo, double* den) {
+    for (std::size_t j = lo; j <= hi; ++j) {
+        const double s = ti - frac[j] * ti; // elapsed time since the source time
+        const double dd = D - U * s;
+        expo[j] = -(dd * dd) / (4.0 * K * s);
+        den[j] = std::sqrt(4.0 * pi * K * (s * s * s));
+    }
+}
+
+// g(j) = u(j) (x - x0)/sqrt(4 pi K s^3) exp(...) for j in lo..hi, NaN
+// entries (the singular s = 0, sources past the record, NaN in the record) set
+// to 0.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+integrand(std::size_t lo, std::size_t hi, double D, const double* u, const double* den,
+          const double* e, double* g) {
+    for (std::size_t j = lo; j <= hi; ++j) {
+        const double v = u[j] * D / den[j] * e[j];
+        g[j] = v == v ? v : 0.0;
+    }
+}
+
+// Sum over pairs p0..p1 of (g(p) + g(p+1))/2: the trapezoid rule with unit
+// spacing. The partial sums run in independent lanes (the order of
+// accumulation only moves the last bits).
+__attribute__((target_clones("avx512f", "avx2", "default"))) double
+trapezoid_pairs(const double* g, std::size_t p0, std::size_t p1) {
+    double S = 0.0;
+#pragma omp simd reduction(+ : S)
+    for (std::size_t p = p0; p <= p1; ++p)
+        S += (g[p] + g[p + 1]) / 2;
+    return S;
 }
 
 } // namespace
@@ -90,34 +165,31 @@ ConcentrationRecord compute_conc_C0tfn(double x, double x0, double U, double K, 
     const double dfrac = frac[1] - frac[0];
     const double D = x - x0; // length of the reach the record crosses
     RecordSampler upstream(t1, f1);
+    const SourceWindow src = source_window(t1, f1);
 
-    // One column of the integrand at a time, in three flat passes over
-    // contiguous buffers: the exponents and prefactors, one vector exp, then
-    // the products summed by the trapezoid rule. No allocation per node.
-    double expo[ntau], pre[ntau];
+    // One column of the integrand at a time, in flat passes over contiguous
+    // buffers: exponents and denominators (vectorised), the upstream record at
+    // the source times, one vector exp, the integrand with its NaN entries
+    // zeroed (vectorised), and the trapezoid sum with independent partial sums
+    // (vectorised). Only the band of nodes that can contribute is visited; g is
+    // kept 0 outside it. No allocation per node.
+    double expo[ntau], den[ntau], u[ntau], g[ntau] = {};
     for (std::size_t i = 0; i < nt; ++i) {
         const double ti = out.t[i];
         std::size_t lo, hi;
-        active_nodes(ti, D, U, K, lo, hi);
+        if (!active_nodes(ti, D, U, K, src, lo, hi)) continue; // C stays 0
+        density_terms(frac.data(), lo, hi, ti, D, U, K, expo, den);
         upstream.seek(frac[lo] * ti);
-        for (std::size_t j = lo; j <= hi; ++j) {
-            const double tau = frac[j] * ti; // source time
-            const double s = ti - tau;       // elapsed time
-            const double u = upstream(tau);
-            const double dd = D - U * s;
-            expo[j] = -(dd * dd) / (4.0 * K * s);
-            pre[j] = u * D / std::sqrt(4.0 * pi * K * (s * s * s));
-        }
+        for (std::size_t j = lo; j <= hi; ++j)
+            u[j] = upstream(frac[j] * ti);
         exp_batch(expo + lo, expo + lo, hi - lo + 1);
-        double g_prev = 0.0, S = 0.0;
-        for (std::size_t j = lo; j <= hi; ++j) {
-            double g = pre[j] * expo[j];
-            if (std::isnan(g)) g = 0.0; // singular s = 0, source past the record, NaN record
-            if (j > 0) S += (g_prev + g) / 2;
-            g_prev = g;
-        }
-        if (hi + 1 < ntau) S += (g_prev + 0.0) / 2;
-        out.C[i] = ti * dfrac * S;
+        integrand(lo, hi, D, u, den, expo, g);
+        // Pairs (j, j+1) that touch the band; the others are (0 + 0)/2.
+        const std::size_t p0 = lo > 0 ? lo - 1 : 0;
+        const std::size_t p1 = hi < ntau - 1 ? hi : ntau - 2;
+        out.C[i] = ti * dfrac * trapezoid_pairs(g, p0, p1);
+        for (std::size_t j = lo; j <= hi; ++j)
+            g[j] = 0.0;
     }
     return out;
 }

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <immintrin.h>
 
-// SLEEF's header declares its AVX-512 and AVX2 entry points only when this
-// translation unit itself is compiled for those instruction sets; the program
-// must still run on CPUs without them, so the two are declared here and only
-// called after the run-time CPU check.
+// Vector entry points, declared here because their headers expose them only to
+// translation units compiled for those instruction sets, while the program must
+// still run on CPUs without them; they are called only after the run-time CPU
+// check. erf comes from glibc's vector math library (libmvec, within 2 ulp of
+// std::erf and about five times faster here than SLEEF's), exp from SLEEF
+// (within 1 ulp).
 extern "C" {
-__m512d Sleef_erfd8_u10avx512f(__m512d);
-__m256d Sleef_erfd4_u10avx2(__m256d);
+__m512d _ZGVeN8v_erf(__m512d); // libmvec, AVX-512
+__m256d _ZGVdN4v_erf(__m256d); // libmvec, AVX2
 __m512d Sleef_expd8_u10avx512f(__m512d);
 __m256d Sleef_expd4_u10avx2(__m256d);
 }
@@ -17,12 +19,6 @@ __m256d Sleef_expd4_u10avx2(__m256d);
 namespace solmet {
 
 namespace {
-
-// Beyond |v| = 6 the double nearest erf(v) is exactly +-1; pinning it there
-// keeps saturated slugs exactly 0 (or exactly C0) whatever the vector kernel.
-inline double saturate(double v, double e) {
-    return std::fabs(v) >= 6 ? std::copysign(1.0, v) : e;
-}
 
 void erf_scalar(const double* in, double* out, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
@@ -33,7 +29,7 @@ __attribute__((target("avx512f"))) void erf_avx512(const double* in, double* out
     std::size_t k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m512d v = _mm512_loadu_pd(in + k);
-        _mm512_storeu_pd(out + k, Sleef_erfd8_u10avx512f(v));
+        _mm512_storeu_pd(out + k, _ZGVeN8v_erf(v));
     }
     for (; k < n; ++k)
         out[k] = std::erf(in[k]);
@@ -43,7 +39,7 @@ __attribute__((target("avx2,fma"))) void erf_avx2(const double* in, double* out,
     std::size_t k = 0;
     for (; k + 4 <= n; k += 4) {
         const __m256d v = _mm256_loadu_pd(in + k);
-        _mm256_storeu_pd(out + k, Sleef_erfd4_u10avx2(v));
+        _mm256_storeu_pd(out + k, _ZGVdN4v_erf(v));
     }
     for (; k < n; ++k)
         out[k] = std::erf(in[k]);
@@ -99,34 +95,40 @@ const Choice& chosen() {
 
 void erf_batch(const double* in, double* out, std::size_t n) {
     const Kernel kernel = chosen().erf;
-    if (kernel == erf_scalar) return erf_scalar(in, out, n);
-    // Keep the arguments we need for pinning: the kernel may write in place.
-    constexpr std::size_t chunk = 256;
-    double args[chunk];
+    // Only arguments inside (-6, 6) need the kernel: beyond, erf is exactly
+    // +-1 in double precision, and NaN stays NaN. In the slug solutions most
+    // arguments are saturated (the cloud is far from most sample times), so
+    // the unsaturated ones are gathered, evaluated in one pass (padded to whole
+    // vectors, so every value goes through the same kernel) and scattered back.
+    constexpr std::size_t chunk = 512;
+    double buf[chunk];
+    unsigned short idx[chunk];
     for (std::size_t k0 = 0; k0 < n; k0 += chunk) {
         const std::size_t m = n - k0 < chunk ? n - k0 : chunk;
-        for (std::size_t k = 0; k < m; ++k)
-            args[k] = in[k0 + k];
-        kernel(args, out + k0, m);
-        for (std::size_t k = 0; k < m; ++k)
-            out[k0 + k] = saturate(args[k], out[k0 + k]);
+        std::size_t active = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            const double v = in[k0 + k];
+            if (std::fabs(v) < 6) {
+                idx[active] = static_cast<unsigned short>(k);
+                buf[active++] = v;
+            } else {
+                out[k0 + k] = std::isnan(v) ? v : std::copysign(1.0, v);
+            }
+        }
+        if (active == 0) continue;
+        const std::size_t padded = (active + 7) / 8 * 8;
+        for (std::size_t q = active; q < padded; ++q)
+            buf[q] = 0.0;
+        kernel(buf, buf, padded);
+        for (std::size_t q = 0; q < active; ++q)
+            out[k0 + idx[q]] = buf[q];
     }
 }
 
 void exp_batch(const double* in, double* out, std::size_t n) {
-    const Kernel kernel = chosen().exp;
-    if (kernel == exp_scalar) return exp_scalar(in, out, n);
-    // Pin the underflow: whatever the kernel, exp below -746 is exactly 0.
-    constexpr std::size_t chunk = 256;
-    double args[chunk];
-    for (std::size_t k0 = 0; k0 < n; k0 += chunk) {
-        const std::size_t m = n - k0 < chunk ? n - k0 : chunk;
-        for (std::size_t k = 0; k < m; ++k)
-            args[k] = in[k0 + k];
-        kernel(args, out + k0, m);
-        for (std::size_t k = 0; k < m; ++k)
-            if (args[k] < -746) out[k0 + k] = 0.0;
-    }
+    // SLEEF's exp underflows to exactly 0 where std::exp does (checked from
+    // -2000 to 10), so the kernel's values are used as they come.
+    chosen().exp(in, out, n);
 }
 
 const char* vector_math_kernel() {

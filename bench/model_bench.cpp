@@ -12,6 +12,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+// Heap in use, and its peak, over the whole process: every allocation of the
+// model goes through these, so the peak during one calculation is its memory.
+namespace heap {
+std::atomic<std::size_t> in_use{0}, peak{0};
+void note_alloc(void* p) {
+    if (!p) return;
+    const std::size_t now = in_use += malloc_usable_size(p);
+    std::size_t seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+}
+} // namespace heap
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    heap::note_alloc(p);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p) heap::in_use -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
 using namespace solmet;
 
 namespace {
@@ -121,6 +153,11 @@ BENCHMARK(BM_conc_C0tfn_plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_driver(benchmark::State& state, Scenario s) {
     for (auto _ : state)
         benchmark::DoNotOptimize(SOLMET_spillcalc6(s.M, s.B, s.H, s.U, s.Ls, s.S0, s.Ct));
+    // Peak heap of one more calculation above what was in use before it.
+    const std::size_t before = heap::in_use.load();
+    heap::peak = before;
+    benchmark::DoNotOptimize(SOLMET_spillcalc6(s.M, s.B, s.H, s.U, s.Ls, s.S0, s.Ct));
+    state.counters["peak_heap_MB"] = static_cast<double>(heap::peak.load() - before) / 1e6;
 }
 BENCHMARK_CAPTURE(BM_driver, no_march, no_march)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_driver, march_4_orders, march)->Unit(benchmark::kMillisecond)->UseRealTime();

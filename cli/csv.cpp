@@ -1,0 +1,106 @@
+#include "csv.hpp"
+
+namespace solmet::cli {
+
+namespace {
+
+bool ends_record(int c) {
+    return c == std::char_traits<char>::eof() || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+int CsvReader::get() {
+    const int c = in_.get();
+    // CRLF counts once, at its LF; a lone CR ends a line of its own.
+    if (c == '\n' || (c == '\r' && in_.peek() != '\n')) ++line_;
+    return c;
+}
+
+void CsvReader::skip_rest_of_line() {
+    int c = get();
+    while (!ends_record(c))
+        c = get();
+    if (c == '\r' && peek() == '\n') get();
+}
+
+bool CsvReader::next(CsvRecord& record) {
+    record = CsvRecord{};
+    record.line = line_;
+    if (peek() == std::char_traits<char>::eof()) return false;
+    if (peek() == '\n' || peek() == '\r') {
+        skip_rest_of_line();
+        record.blank = true;
+        record.fields.emplace_back();
+        return true;
+    }
+    for (;;) {
+        std::string field;
+        if (peek() == '"') {
+            get();
+            for (;;) {
+                const int c = get();
+                if (c == std::char_traits<char>::eof()) {
+                    record.error = "a quoted field is still open at the end of the input";
+                    record.fields.push_back(std::move(field));
+                    return true;
+                }
+                if (c == '"') {
+                    if (peek() != '"') break;
+                    get();
+                }
+                field.push_back(static_cast<char>(c));
+            }
+            if (!ends_record(peek()) && peek() != ',') {
+                record.error = "text follows the closing quote of a field";
+                record.fields.push_back(std::move(field));
+                skip_rest_of_line();
+                return true;
+            }
+        } else {
+            while (!ends_record(peek()) && peek() != ',') {
+                if (peek() == '"') {
+                    record.error = "a quote stands inside a field that does not start with one";
+                    record.fields.push_back(std::move(field));
+                    skip_rest_of_line();
+                    return true;
+                }
+                field.push_back(static_cast<char>(get()));
+            }
+        }
+        record.fields.push_back(std::move(field));
+        if (peek() == ',') {
+            get();
+            continue;
+        }
+        skip_rest_of_line(); // only the line break is left
+        return true;
+    }
+}
+
+std::string csv_field(std::string_view field) {
+    const bool padded = !field.empty() && (field.front() == ' ' || field.front() == '\t' ||
+                                           field.back() == ' ' || field.back() == '\t');
+    if (!padded && field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(field);
+    }
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string csv_row(const std::vector<std::string>& fields) {
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) row.push_back(',');
+        row += csv_field(fields[i]);
+    }
+    row.push_back('\n');
+    return row;
+}
+
+} // namespace solmet::cli

@@ -1,0 +1,49 @@
+#pragma once
+// Comma-separated values as spreadsheets write them: fields separated by ",",
+// records ended by LF, CRLF or CR; a field holding a comma, a quote or a line
+// break is enclosed in double quotes, with each quote inside doubled.
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace solmet::cli {
+
+struct CsvRecord {
+    std::vector<std::string> fields;
+    std::size_t line = 0; // line of the input on which the record starts, from 1
+    bool blank = false;   // the record is an empty line
+    std::string error;    // what is wrong with the quoting; empty when nothing is
+};
+
+// Reads records one at a time. A record with broken quoting (a quote inside an
+// unquoted field, text after a closing quote, a quote still open at the end of
+// the input) comes back with `error` set, and reading goes on with the next
+// line, so one bad record does not swallow the rest of a batch.
+class CsvReader {
+  public:
+    explicit CsvReader(std::istream& in) : in_(in) {}
+
+    // The next record; false at the end of the input.
+    bool next(CsvRecord& record);
+
+  private:
+    int get();
+    int peek() { return in_.peek(); }
+    void skip_rest_of_line();
+
+    std::istream& in_;
+    std::size_t line_ = 1;
+};
+
+// One record as text, ending with "\n". Fields are quoted only when they need
+// it, so plain numbers and names stay readable.
+std::string csv_row(const std::vector<std::string>& fields);
+
+// The field as it appears in a record: quoted when it holds a comma, a quote,
+// a line break or leading or trailing blanks.
+std::string csv_field(std::string_view field);
+
+} // namespace solmet::cli

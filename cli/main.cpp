@@ -1,0 +1,292 @@
+// solmet-cli: the calculator without a window. The subcommands and their
+// options; the work is done in scenario.cpp, record.cpp, report.cpp and
+// batch.cpp.
+
+#include "batch.hpp"
+#include "record.hpp"
+#include "report.hpp"
+#include "scenario.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace solmet;
+using namespace solmet::cli;
+
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
+
+// Options that give a scenario's inputs. They are kept as text, as a field of
+// the form keeps them, and read as a record with the keys of a batch line, so
+// a single run and a batch line go through the same checks.
+class RecordOptions {
+  public:
+    CLI::Option* add(CLI::App& app, const char* key, const std::string& names,
+                     const std::string& unit, const std::string& help) {
+        Entry& e = entries_.emplace_back();
+        e.key = key;
+        e.option = app.add_option(names, e.value, help)->type_name(unit);
+        e.display = e.option->get_name();
+        return e.option;
+    }
+
+    nlohmann::json record() const {
+        nlohmann::json r = nlohmann::json::object();
+        for (const Entry& e : entries_) {
+            if (e.option->count() > 0) r[e.key] = e.value;
+        }
+        return r;
+    }
+
+    InputNamer namer() const {
+        return [this](std::string_view key) {
+            for (const Entry& e : entries_) {
+                if (e.key == key) return e.display;
+            }
+            return std::string(key);
+        };
+    }
+
+  private:
+    struct Entry {
+        std::string key;
+        std::string value;
+        std::string display; // "--width"
+        CLI::Option* option = nullptr;
+    };
+    std::deque<Entry> entries_; // stable addresses: CLI11 writes into `value`
+};
+
+struct DropNames {
+    const char* length;
+    const char* width;
+};
+
+void add_drop_options(RecordOptions& o, CLI::App& app, DropNames names) {
+    o.add(app, key::shape, "--shape", "SHAPE",
+          "Shape of the errant drop: rectangle, ellipse or circle (any case)")
+        ->required();
+    o.add(app, key::drop_length, names.length, "FT", "Rectangle: length of the drop (ft)");
+    o.add(app, key::drop_width, names.width, "FT", "Rectangle: width of the drop (ft)");
+    o.add(app, key::r1, "--r1", "FT", "Ellipse: semiminor axis R1 (ft)");
+    o.add(app, key::r2, "--r2", "FT", "Ellipse: semimajor axis R2 (ft)");
+    o.add(app, key::radius, "--radius", "FT", "Circle: radius of the drop (ft)");
+    o.add(app, key::product, "--product", "NAME_OR_INDEX",
+          "Retardant product: its exact name or its index in `solmet-cli products`")
+        ->required();
+    o.add(app, key::rate, "--rate", "GAL_PER_100FT2",
+          "Application rate (gallons of tank mix per 100 sq ft)")
+        ->required();
+}
+
+void add_stream_options(RecordOptions& o, CLI::App& app) {
+    o.add(app, key::width, "--width", "FT", "Stream width (ft)")->required();
+    o.add(app, key::depth, "--depth", "FT", "Stream depth (ft)")->required();
+    o.add(app, key::velocity, "--velocity", "FT_PER_S", "Mean stream velocity (ft/s)")->required();
+    o.add(app, key::slope, "--slope", "PERCENT",
+          "Channel slope (percent). Without it the shear velocity is taken as a fixed "
+          "fraction of the mean velocity");
+}
+
+void print_json(const Json& j) {
+    std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void warn_if_historic(const LoadInputs& in) {
+    if (catalogue().at(in.product).historic) std::cerr << "Warning: " << historic_warning << '\n';
+}
+
+const char* const number_rule_note =
+    "Numbers are read as the calculator's fields read them: \".\" as decimal point, "
+    "digits may be grouped by \"_\" (1_000), no grouping commas.";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"SOLMET: the stream reach affected by a misapplied fire-retardant drop, and "
+                 "how long it stays above the product's toxicity value.",
+                 "solmet-cli"};
+    app.set_version_flag("--version", SOLMET_VERSION);
+    app.require_subcommand(1);
+    app.get_formatter()->column_width(40); // the longest option and its unit on one line
+    app.footer(std::string(number_rule_note) +
+               "\nExit status: 0 success; 1 the calculation failed (or, in a batch, any line "
+               "did); 2 usage error.");
+
+    bool json_out = false;
+    const auto json_flag = [&](CLI::App* sub) {
+        sub->add_flag("--json", json_out,
+                      "Write one JSON object: every input and result at full precision, with "
+                      "the display texts of the form");
+    };
+
+    CLI::App* products = app.add_subcommand(
+        "products", "List the product catalogue: index, name, mix ratio (lb/gal), toxicity value "
+                    "(mg/L) and whether the product is historic");
+    json_flag(products);
+
+    RecordOptions load_opts;
+    CLI::App* load = app.add_subcommand(
+        "load", "Step 1: area of the drop (sq ft) and load of tank mix it delivers to the "
+                "stream (lb)");
+    add_drop_options(load_opts, *load, {"--length,--drop-length", "--width,--drop-width"});
+    json_flag(load);
+
+    RecordOptions reach_opts;
+    CLI::App* reach = app.add_subcommand(
+        "reach", "Step 2: discharge (cfs), maximum exposure time above the toxicity value "
+                 "(hours) and affected reach length (ft) for a given load");
+    reach_opts
+        .add(*reach, key::load, "--load", "LB",
+             "Load of tank mix delivered to the stream (lb), used as given")
+        ->required();
+    add_stream_options(reach_opts, *reach);
+    reach_opts
+        .add(*reach, key::misapplication_length, "--misapplication-length", "FT",
+             "Misapplication length: the longest dimension of the drop along the stream (ft)")
+        ->required();
+    reach_opts
+        .add(*reach, key::toxicity, "--toxicity", "MG_PER_L",
+             "Toxicity value of the product (mg/L)")
+        ->required();
+    json_flag(reach);
+
+    RecordOptions run_opts;
+    CLI::App* run = app.add_subcommand(
+        "run", "Both steps as the form does them: the load of the drop, shown to one decimal, "
+               "goes on to the stream with the drop's longest dimension and the product's "
+               "toxicity value");
+    add_drop_options(run_opts, *run, {"--drop-length", "--drop-width"});
+    add_stream_options(run_opts, *run);
+    json_flag(run);
+
+    std::string batch_file = "-";
+    std::string batch_format = "jsonl";
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    bool with_trace = false;
+    CLI::App* batch = app.add_subcommand(
+        "batch", "Many scenarios: one answer per scenario, in input order, computed in parallel");
+    batch->footer(
+        "A scenario holds the inputs of `reach` (keys load_lb, width_ft, depth_ft, "
+        "velocity_ft_s, misapplication_length_ft, slope_pct, toxicity_mg_l) or of `run` (shape, "
+        "then drop_length_ft and drop_width_ft, r1_ft and r2_ft, or radius_ft, then product, "
+        "rate_gal_per_100ft2, width_ft, depth_ft, velocity_ft_s, slope_pct), and may hold an "
+        "id, which its answer repeats. A value is a number or a text read as the form reads "
+        "a field. The answer holds the inputs and the results (discharge_cfs, exposure_s, "
+        "reach_ft, and the texts the form shows), or an \"error\"; a failing scenario never "
+        "stops the batch.\nExit status: 0 every scenario succeeded; 1 any failed; 2 usage "
+        "error.");
+    batch
+        ->add_option("FILE", batch_file,
+                     "Scenarios, one per line (JSON Lines) or per row (CSV); - or nothing for "
+                     "standard input")
+        ->type_name("FILE");
+    CLI::Option* format =
+        batch
+            ->add_option("--format", batch_format,
+                         "jsonl: JSON Lines in and out (the default); csv: a header row of the "
+                         "same keys, then one scenario per row")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"jsonl", "csv"}));
+    batch->add_flag("--json", json_out, "JSON Lines in and out, as without --format")
+        ->excludes(format);
+    batch
+        ->add_option("--jobs,-j", jobs,
+                     "Scenarios computed at the same time (default: the number of cores, " +
+                         std::to_string(jobs) + " here)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
+    batch->add_flag("--trace", with_trace,
+                    "JSON Lines only: add each calculation's trace to its answer");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+            std::cerr << "solmet-cli: unknown subcommand \"" << argv[1]
+                      << "\" (products, load, reach, run or batch)\n";
+            return exit_usage;
+        }
+        return app.exit(e) == 0 ? 0 : exit_usage;
+    }
+
+    // The model's "flow is not rough turbulent" note must not land among the
+    // results on standard output. A single run passes it on to standard error;
+    // a batch drops it, since it cannot say which line it belongs to.
+    set_flow_diagnostic_stream(batch->parsed() ? nullptr : stderr);
+
+    const std::string program = "solmet-cli " + app.get_subcommands().front()->get_name() + ": ";
+    try {
+        if (products->parsed()) {
+            if (json_out) {
+                print_json(products_listing_json());
+            } else {
+                std::cout << describe_products();
+            }
+        } else if (load->parsed()) {
+            const LoadInputs in = read_load_inputs(load_opts.record(), load_opts.namer());
+            warn_if_historic(in);
+            const LoadResult out = compute_load(in);
+            if (json_out) {
+                print_json(load_json(in, out));
+            } else {
+                std::cout << describe_load(in, out);
+            }
+        } else if (reach->parsed()) {
+            const ReachInputs in = read_reach_inputs(reach_opts.record(), reach_opts.namer());
+            const ReachResult out = compute_reach(in);
+            if (json_out) {
+                print_json(reach_json(in, out, true));
+            } else {
+                std::cout << describe_reach(out);
+            }
+        } else if (run->parsed()) {
+            const RunInputs in = read_run_inputs(run_opts.record(), run_opts.namer());
+            warn_if_historic(in.load);
+            const RunResult out = compute_run(in);
+            if (json_out) {
+                print_json(run_json(in, out, true));
+            } else {
+                std::cout << describe_run(in, out);
+            }
+        } else if (batch->parsed()) {
+            BatchOptions options;
+            options.format = batch_format == "csv" ? BatchFormat::csv : BatchFormat::json_lines;
+            options.jobs = jobs;
+            options.with_trace = with_trace;
+            options.progress = stderr;
+            if (with_trace && options.format == BatchFormat::csv) {
+                std::cerr << program << "--trace needs JSON Lines: a CSV cell cannot hold it\n";
+                return exit_usage;
+            }
+            if (batch_file == "-") return run_batch(std::cin, std::cout, options) ? 0 : exit_failed;
+            std::ifstream file(batch_file, std::ios::binary);
+            if (!file) {
+                std::cerr << program << "cannot open " << batch_file << '\n';
+                return exit_usage;
+            }
+            return run_batch(file, std::cout, options) ? 0 : exit_failed;
+        }
+    } catch (const InputProblem& e) {
+        std::cerr << program << e.what() << "\nRun with --help for more information.\n";
+        return exit_usage;
+    } catch (const FatalModelError&) {
+        std::cerr << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
+        return exit_failed;
+    } catch (const ModelError& e) {
+        std::cerr << program << e.what() << '\n';
+        return exit_failed;
+    } catch (const std::exception& e) {
+        std::cerr << program << "internal error: " << e.what() << '\n';
+        return exit_failed;
+    }
+    return 0;
+}

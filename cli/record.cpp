@@ -1,0 +1,270 @@
+#include "record.hpp"
+
+#include "field_text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace solmet::cli {
+
+using nlohmann::json;
+
+namespace {
+
+using Keys = std::vector<const char*>;
+
+// A value written back into a message, cut short so that one wild cell cannot
+// flood an output line.
+std::string shown(std::string_view text) {
+    constexpr std::size_t longest = 60;
+    if (text.size() <= longest) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, longest)) + "...\"";
+}
+
+std::string joined(const std::vector<std::string>& names, const char* last_separator) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? last_separator : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+std::string named(const Keys& keys, const InputNamer& name, const char* last_separator) {
+    std::vector<std::string> names;
+    for (const char* k : keys)
+        names.push_back(name(k));
+    return joined(names, last_separator);
+}
+
+// "a number", "an array": the JSON type of a value with its article.
+std::string kind_of(const json& value) {
+    const std::string type = value.type_name();
+    return (type.find_first_of("aeiou") == 0 ? "an " : "a ") + type;
+}
+
+bool given(const json& record, const char* k) {
+    const auto it = record.find(k);
+    if (it == record.end() || it->is_null()) return false;
+    return !(it->is_string() && it->get_ref<const std::string&>().empty());
+}
+
+void require(const json& record, const Keys& keys, const InputNamer& name) {
+    Keys missing;
+    for (const char* k : keys) {
+        if (!given(record, k)) missing.push_back(k);
+    }
+    if (!missing.empty()) throw InputProblem("missing " + named(missing, name, " and "));
+}
+
+double number(const json& record, const char* k, const InputNamer& name) {
+    const json& value = record.at(k);
+    if (value.is_number()) return value.get<double>();
+    if (value.is_string()) {
+        const std::string& t = value.get_ref<const std::string&>();
+        if (const std::optional<double> x = text::parse_number(t)) return *x;
+        throw InputProblem(name(k) + ": " + shown(t) + " is not a number");
+    }
+    throw InputProblem(name(k) + " must be a number, not " + kind_of(value));
+}
+
+std::optional<double> optional_number(const json& record, const char* k, const InputNamer& name) {
+    if (!given(record, k)) return std::nullopt;
+    return number(record, k, name);
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+constexpr std::array shapes{Shape::rectangle, Shape::ellipse, Shape::circle};
+
+Keys dimension_keys(Shape shape) {
+    switch (shape) {
+    case Shape::rectangle:
+        return {key::drop_length, key::drop_width};
+    case Shape::ellipse:
+        return {key::r1, key::r2};
+    case Shape::circle:
+        return {key::radius};
+    }
+    return {};
+}
+
+// The shape, in any case, and no dimension of another shape: the form
+// disables and empties those fields, so a value there is a mistake.
+Shape read_shape(const json& record, const InputNamer& name) {
+    require(record, {key::shape}, name);
+    const json& value = record.at(key::shape);
+    const std::string t = value.is_string() ? value.get<std::string>() : value.dump();
+    const auto it = std::find_if(shapes.begin(), shapes.end(),
+                                 [&](Shape s) { return same_ignoring_case(t, shape_name(s)); });
+    if (it == shapes.end()) {
+        throw InputProblem(name(key::shape) + " must be rectangle, ellipse or circle, not " +
+                           shown(t));
+    }
+    for (const Shape other : shapes) {
+        if (other == *it) continue;
+        for (const char* k : dimension_keys(other)) {
+            if (given(record, k)) {
+                throw InputProblem(name(k) + " is not a dimension of a " + shape_name(*it) +
+                                   " (it takes " + named(dimension_keys(*it), name, " and ") + ")");
+            }
+        }
+    }
+    return *it;
+}
+
+Keys with(Keys keys, const Keys& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+const Keys stream_keys{key::width, key::depth, key::velocity};
+const Keys product_keys{key::product, key::rate};
+
+// The load inputs once every required key is known to be there.
+LoadInputs parse_load(const json& record, Shape shape, const InputNamer& name) {
+    LoadInputs in;
+    in.drop.shape = shape;
+    switch (shape) {
+    case Shape::rectangle:
+        in.drop.length = number(record, key::drop_length, name);
+        in.drop.width = number(record, key::drop_width, name);
+        break;
+    case Shape::ellipse:
+        in.drop.r1 = number(record, key::r1, name);
+        in.drop.r2 = number(record, key::r2, name);
+        break;
+    case Shape::circle:
+        in.drop.radius = number(record, key::radius, name);
+        break;
+    }
+    in.product = find_product(record.at(key::product), name(key::product));
+    in.rate = number(record, key::rate, name);
+    return in;
+}
+
+Stream parse_stream(const json& record, const InputNamer& name) {
+    Stream s;
+    s.width = number(record, key::width, name);
+    s.depth = number(record, key::depth, name);
+    s.velocity = number(record, key::velocity, name);
+    s.slope_pct = optional_number(record, key::slope, name);
+    return s;
+}
+
+const Keys reach_only{key::load, key::misapplication_length, key::toxicity};
+const Keys drop_only{key::shape, key::drop_length, key::drop_width, key::r1,
+                     key::r2,    key::radius,      key::product,    key::rate};
+
+bool known_key(const std::string& k) {
+    const auto in = [&](const Keys& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; });
+    };
+    return k == key::id || k == key::slope || in(stream_keys) || in(reach_only) || in(drop_only);
+}
+
+} // namespace
+
+std::string key_as_is(std::string_view key) {
+    return std::string(key);
+}
+
+std::size_t find_product(const json& value, const std::string& name) {
+    const std::vector<Product>& products = catalogue();
+    const std::string last = std::to_string(products.size() - 1);
+    const std::string placeholder = name + " 0 is the placeholder \"" + products.front().name +
+                                    "\": choose a product from 1 to " + last;
+    double index = 0;
+    if (value.is_string()) {
+        const std::string& t = value.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < products.size(); ++i) {
+            if (products[i].name != t) continue;
+            if (i == 0) throw InputProblem(placeholder);
+            return i;
+        }
+        const std::optional<double> x = text::parse_number(t);
+        if (!x) {
+            throw InputProblem(name + ": no product is named " + shown(t) +
+                               " (give its exact name or its index from 1 to " + last +
+                               "; solmet-cli products lists them)");
+        }
+        index = *x;
+    } else if (value.is_number()) {
+        index = value.get<double>();
+    } else {
+        throw InputProblem(name + " must be a product name or index, not " + kind_of(value));
+    }
+    if (index == 0) throw InputProblem(placeholder);
+    if (!(index >= 1 && index <= static_cast<double>(products.size() - 1)) ||
+        index != std::floor(index)) {
+        throw InputProblem(name + ": " + text::shortest(index) + " is not a product index (1 to " +
+                           last + ")");
+    }
+    return static_cast<std::size_t>(index);
+}
+
+LoadInputs read_load_inputs(const json& record, const InputNamer& name) {
+    const Shape shape = read_shape(record, name);
+    require(record, with(dimension_keys(shape), product_keys), name);
+    return parse_load(record, shape, name);
+}
+
+ReachInputs read_reach_inputs(const json& record, const InputNamer& name) {
+    require(record,
+            {key::load, key::width, key::depth, key::velocity, key::misapplication_length,
+             key::toxicity},
+            name);
+    ReachInputs in;
+    in.load = number(record, key::load, name);
+    in.stream = parse_stream(record, name);
+    in.misapplication_length = number(record, key::misapplication_length, name);
+    in.toxicity = number(record, key::toxicity, name);
+    return in;
+}
+
+RunInputs read_run_inputs(const json& record, const InputNamer& name) {
+    const Shape shape = read_shape(record, name);
+    require(record, with(with(dimension_keys(shape), product_keys), stream_keys), name);
+    RunInputs in;
+    in.load = parse_load(record, shape, name);
+    in.stream = parse_stream(record, name);
+    return in;
+}
+
+Scenario read_scenario(const json& record) {
+    if (!record.is_object()) {
+        throw InputProblem("a scenario is a JSON object of named inputs, not " + kind_of(record));
+    }
+    for (const auto& item : record.items()) {
+        if (!known_key(item.key())) throw InputProblem("unknown key " + shown(item.key()));
+    }
+    if (given(record, key::shape)) {
+        for (const char* k : reach_only) {
+            if (given(record, k)) {
+                throw InputProblem(std::string(k) +
+                                   " does not go with a shape: a line with a drop takes its load, "
+                                   "misapplication length and toxicity value from the drop and "
+                                   "the product");
+            }
+        }
+        return read_run_inputs(record, key_as_is);
+    }
+    for (const char* k : drop_only) {
+        if (given(record, k)) {
+            throw InputProblem("missing shape: the line gives " + std::string(k) +
+                               ", which only a line with a drop takes");
+        }
+    }
+    return read_reach_inputs(record, key_as_is);
+}
+
+} // namespace solmet::cli

@@ -1,0 +1,179 @@
+// The command line itself: help, the catalogue listing, and every way of
+// asking wrongly, which must end with status 2 and a message naming the
+// option at fault.
+
+#include "cli_process.hpp"
+#include "main_functions.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using solmet::cli::testing::lines_of;
+using solmet::cli::testing::Outcome;
+using solmet::cli::testing::run_cli;
+using Args = std::vector<std::string>;
+
+TEST(CliProducts, ListsTheCatalogueWithoutThePlaceholder) {
+    const std::vector<solmet::Product> catalogue =
+        solmet::products_json_to_array(solmet::products_json);
+    const Outcome text = run_cli({"products"});
+    const Outcome as_json = run_cli({"products", "--json"});
+    ASSERT_EQ(text.status, 0);
+    ASSERT_EQ(as_json.status, 0);
+    const std::vector<std::string> lines = lines_of(text.out);
+    const json listed = json::parse(as_json.out).at("products");
+    ASSERT_EQ(lines.size(), catalogue.size() - 1);
+    ASSERT_EQ(listed.size(), catalogue.size() - 1);
+    for (std::size_t i = 1; i < catalogue.size(); ++i) {
+        const solmet::Product& p = catalogue[i];
+        const std::string& line = lines[i - 1];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(std::stoul(line), i);
+        EXPECT_NE(line.find(p.name), std::string::npos);
+        EXPECT_EQ(line.ends_with("historic"), p.historic);
+        const json& entry = listed[i - 1];
+        EXPECT_EQ(entry.at("index").get<std::size_t>(), i);
+        EXPECT_EQ(entry.at("name"), p.name);
+        EXPECT_EQ(entry.at("mix_ratio_lb_gal").get<double>(), p.mix_ratio);
+        EXPECT_EQ(entry.at("toxicity_mg_l").get<double>(), p.toxicity);
+        EXPECT_EQ(entry.at("historic").get<bool>(), p.historic);
+    }
+    // Plain display, as the form's read-only fields: 1.20 shows "1.2".
+    EXPECT_NE(lines[6].find(" 1.2 lb/gal"), std::string::npos) << lines[6];
+    EXPECT_NE(lines[10].find(" 1.0 lb/gal"), std::string::npos) << lines[10];
+}
+
+struct HelpCase {
+    const char* subcommand;
+    std::vector<std::pair<std::string, std::string>> option_units;
+};
+
+class CliHelp : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(CliHelp, EveryOptionStatesItsUnit) {
+    const HelpCase& c = GetParam();
+    const Outcome o = run_cli({c.subcommand, "--help"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> lines = lines_of(o.out);
+    for (const auto& [option, unit] : c.option_units) {
+        const bool stated = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            const std::size_t at = l.find(option);
+            return at != std::string::npos && at + option.size() < l.size() &&
+                   (l[at + option.size()] == ' ' || l[at + option.size()] == ',') &&
+                   l.find(unit) != std::string::npos;
+        });
+        EXPECT_TRUE(stated) << option << " without " << unit << " in\n" << o.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Subcommands, CliHelp,
+                         ::testing::Values(HelpCase{"load",
+                                                    {{"--length", "(ft)"},
+                                                     {"--width", "(ft)"},
+                                                     {"--r1", "(ft)"},
+                                                     {"--r2", "(ft)"},
+                                                     {"--radius", "(ft)"},
+                                                     {"--rate", "per 100 sq ft"}}},
+                                           HelpCase{"reach",
+                                                    {{"--load", "(lb)"},
+                                                     {"--width", "(ft)"},
+                                                     {"--depth", "(ft)"},
+                                                     {"--velocity", "(ft/s)"},
+                                                     {"--misapplication-length", "(ft)"},
+                                                     {"--slope", "(percent)"},
+                                                     {"--toxicity", "(mg/L)"}}},
+                                           HelpCase{"run",
+                                                    {{"--drop-length", "(ft)"},
+                                                     {"--drop-width", "(ft)"},
+                                                     {"--r1", "(ft)"},
+                                                     {"--radius", "(ft)"},
+                                                     {"--rate", "per 100 sq ft"},
+                                                     {"--width", "(ft)"},
+                                                     {"--depth", "(ft)"},
+                                                     {"--velocity", "(ft/s)"},
+                                                     {"--slope", "(percent)"}}}),
+                         [](const auto& info) { return std::string(info.param.subcommand); });
+
+struct UsageCase {
+    const char* name;
+    Args args;
+    std::string mention; // what the message must name
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, ExitsTwoNamingTheFault) {
+    const UsageCase& c = GetParam();
+    const Outcome o = run_cli(c.args);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find(c.mention), std::string::npos) << o.err;
+}
+
+const Args stream = {"--width", "10", "--depth", "1", "--velocity", "1"};
+
+Args reach_args(Args extra) {
+    Args args{"reach", "--load", "20", "--misapplication-length", "30", "--toxicity", "100"};
+    args.insert(args.end(), stream.begin(), stream.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+Args load_args(Args drop, const std::string& product = "1") {
+    Args args{"load", "--product", product, "--rate", "3"};
+    args.insert(args.end(), drop.begin(), drop.end());
+    return args;
+}
+
+const Args rectangle = {"--shape", "rectangle", "--length", "30", "--width", "10"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, CliUsage,
+    ::testing::Values(
+        UsageCase{"NoSubcommand", {}, "subcommand"},
+        UsageCase{"UnknownSubcommand", {"plot"}, "plot"},
+        UsageCase{"RequiredOptionMissing",
+                  {"reach", "--load", "20", "--width", "10", "--depth", "1", "--velocity", "1",
+                   "--misapplication-length", "30"},
+                  "--toxicity"},
+        UsageCase{"NotANumber", reach_args({"--slope", "steep"}), "--slope"},
+        UsageCase{"GroupingComma",
+                  {"reach", "--load", "1,000", "--width", "10", "--depth", "1", "--velocity", "1",
+                   "--misapplication-length", "30", "--toxicity", "100"},
+                  "--load"},
+        UsageCase{"LoneBlank",
+                  {"reach", "--load", "20", "--width", " ", "--depth", "1", "--velocity", "1",
+                   "--misapplication-length", "30", "--toxicity", "100"},
+                  "--width"},
+        UsageCase{"UnknownShape", load_args({"--shape", "square", "--length", "3"}), "--shape"},
+        UsageCase{"DimensionOfAnotherShape",
+                  load_args({"--shape", "circle", "--radius", "3", "--length", "3"}), "--length"},
+        UsageCase{"DimensionMissing", load_args({"--shape", "ellipse", "--r1", "3"}), "--r2"},
+        UsageCase{"PlaceholderProduct", load_args(rectangle, "0"), "placeholder"},
+        UsageCase{"ProductBeyondCatalogue", load_args(rectangle, "14"), "--product"},
+        UsageCase{"FractionalProductIndex", load_args(rectangle, "1.5"), "--product"},
+        UsageCase{"ProductNameNotExact", load_args(rectangle, "phos-chek mvp-fx"), "--product"},
+        UsageCase{"RunTakesNoLoad",
+                  {"run", "--shape", "circle", "--radius", "3", "--product", "1", "--rate", "3",
+                   "--width", "10", "--depth", "1", "--velocity", "1", "--load", "20"},
+                  "--load"},
+        UsageCase{"RunNamesTheDropSidesApart",
+                  {"run", "--shape", "rectangle", "--length", "30", "--drop-width", "10",
+                   "--product", "1", "--rate", "3", "--width", "10", "--depth", "1", "--velocity",
+                   "1"},
+                  "--length"},
+        UsageCase{"NoJobs", {"batch", "--jobs", "0"}, "--jobs"},
+        UsageCase{"UnknownFormat", {"batch", "--format", "xml"}, "--format"},
+        UsageCase{"JsonAndCsvAtOnce", {"batch", "--json", "--format", "csv"}, "--json"},
+        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"},
+        UsageCase{"NoSuchBatchFile", {"batch", "/nonexistent/scenarios.jsonl"}, "cannot open"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "window_testkit.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace testkit {
+
+namespace {
+
+QtMessageHandler previous_handler = nullptr;
+
+// The offscreen platform cannot pass size hints to a window manager and says
+// so for every window; that says nothing about the program.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+    if (previous_handler) previous_handler(type, context, message);
+}
+
+} // namespace
+
+BoxWatcher::BoxWatcher() {
+    static const bool installed = [] {
+        previous_handler = qInstallMessageHandler(quietOffscreen);
+        return true;
+    }();
+    (void)installed;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+    timer.start();
+}
+
+BoxWatcher::~BoxWatcher() {
+    timer.stop();
+}
+
+QList<SeenBox> BoxWatcher::capture(const std::function<void()>& action,
+                                   const std::function<void(const SeenBox&)>& whileOpen) {
+    captured.clear();
+    onOpen = whileOpen;
+    capturing = true;
+    action();
+    capturing = false;
+    onOpen = nullptr;
+    return captured;
+}
+
+void BoxWatcher::poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == last.data() || !modal->isVisible()) return;
+    last = modal;
+
+    SeenBox seen;
+    seen.className = QString::fromLatin1(modal->metaObject()->className());
+    seen.title = modal->windowTitle();
+    seen.hasParent = modal->parentWidget() != nullptr;
+    seen.isModal = modal->isModal();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->buttons().size();
+    }
+    if (capturing) {
+        captured.append(seen);
+        if (onOpen) onOpen(seen);
+    } else {
+        stray.append(seen);
+    }
+    QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+    if (ok) {
+        ok->click();
+    } else {
+        modal->close();
+    }
+}
+
+QString describe(const QList<SeenBox>& boxes) {
+    QStringList parts;
+    for (const SeenBox& b : boxes)
+        parts << QStringLiteral("[%1] %2").arg(b.title, b.text);
+    return parts.join(QStringLiteral("; "));
+}
+
+QLineEdit* edit(QWidget* window, const char* name) {
+    return window->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QComboBox* combo(QWidget* window, const char* name) {
+    return window->findChild<QComboBox*>(QString::fromLatin1(name));
+}
+
+QPushButton* button(QWidget* window, const char* name) {
+    return window->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+void type(QWidget* window, const char* name, const QString& text) {
+    QLineEdit* e = edit(window, name);
+    if (!e->text().isEmpty()) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(e, text);
+}
+
+bool choose(QWidget* window, const char* name, const QString& item) {
+    QComboBox* c = combo(window, name);
+    const int index = c->findText(item, Qt::MatchExactly);
+    if (index < 0) return false;
+    c->setCurrentIndex(index);
+    return true;
+}
+
+void click(QWidget* window, const char* name) {
+    QTest::mouseClick(button(window, name), Qt::LeftButton);
+}
+
+QString field(QWidget* window, const char* name) {
+    return edit(window, name)->text();
+}
+
+} // namespace testkit

@@ -1,0 +1,82 @@
+#pragma once
+// Helpers for the window tests: a watcher that answers every modal box the
+// window opens and remembers what it showed, and user-like input (typed keys,
+// list choices, button clicks) that starts the same handlers a user does.
+
+#include "AppWindow.hpp"
+
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+
+// Exact comparison of doubles (QCOMPARE compares them fuzzily).
+#define COMPARE_EXACT(actual, expected)                                                            \
+    QVERIFY2((actual) == (expected), qPrintable(QStringLiteral("%1 is %2, expected %3")            \
+                                                    .arg(#actual)                                  \
+                                                    .arg(double(actual), 0, 'g', 17)               \
+                                                    .arg(double(expected), 0, 'g', 17)))
+
+namespace testkit {
+
+// What one modal box showed before it was answered.
+struct SeenBox {
+    QString className;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool hasParent = false;
+    bool isModal = false;
+};
+
+// Answers every modal box that opens while it lives, pressing its OK button
+// (or closing it when it has none). A box opened inside capture() is handed to
+// the caller; any other box is a stray: the window raised a box that the test
+// did not ask for, and strays() makes the test fail.
+class BoxWatcher {
+  public:
+    BoxWatcher();
+    ~BoxWatcher();
+
+    // Runs action and returns every box it opened, in order. whileOpen runs
+    // while each box is still on screen, to look at the form behind it.
+    QList<SeenBox> capture(const std::function<void()>& action,
+                           const std::function<void(const SeenBox&)>& whileOpen = {});
+
+    const QList<SeenBox>& strays() const { return stray; }
+
+  private:
+    void poll();
+
+    QTimer timer;
+    QPointer<QWidget> last;
+    bool capturing = false;
+    QList<SeenBox> captured;
+    QList<SeenBox> stray;
+    std::function<void(const SeenBox&)> onOpen;
+};
+
+QString describe(const QList<SeenBox>& boxes);
+
+// User-like input.
+QLineEdit* edit(QWidget* window, const char* name);
+QComboBox* combo(QWidget* window, const char* name);
+QPushButton* button(QWidget* window, const char* name);
+// Replaces the field's text by typing: select all, erase, type. Every key
+// emits textEdited as it does for a user.
+void type(QWidget* window, const char* name, const QString& text);
+// Chooses the list item with this text (fails the test when absent).
+bool choose(QWidget* window, const char* name, const QString& item);
+void click(QWidget* window, const char* name);
+QString field(QWidget* window, const char* name);
+
+} // namespace testkit

@@ -224,6 +224,7 @@ int main(int argc, char** argv) {
     set_flow_diagnostic_stream(batch->parsed() ? nullptr : stderr);
 
     const std::string program = "solmet-cli " + app.get_subcommands().front()->get_name() + ": ";
+    int status = 0;
     try {
         if (products->parsed()) {
             if (json_out) {
@@ -267,13 +268,17 @@ int main(int argc, char** argv) {
                 std::cerr << program << "--trace needs JSON Lines: a CSV cell cannot hold it\n";
                 return exit_usage;
             }
-            if (batch_file == "-") return run_batch(std::cin, std::cout, options) ? 0 : exit_failed;
-            std::ifstream file(batch_file, std::ios::binary);
-            if (!file) {
-                std::cerr << program << "cannot open " << batch_file << '\n';
-                return exit_usage;
+            std::ifstream file;
+            if (batch_file != "-") {
+                file.open(batch_file, std::ios::binary);
+                if (!file) {
+                    std::cerr << program << "cannot open " << batch_file << '\n';
+                    return exit_usage;
+                }
             }
-            return run_batch(file, std::cout, options) ? 0 : exit_failed;
+            const bool all_good =
+                run_batch(batch_file == "-" ? std::cin : file, std::cout, options);
+            status = all_good ? 0 : exit_failed;
         }
     } catch (const InputProblem& e) {
         std::cerr << program << e.what() << "\nRun with --help for more information.\n";
@@ -288,5 +293,11 @@ int main(int argc, char** argv) {
         std::cerr << program << "internal error: " << e.what() << '\n';
         return exit_failed;
     }
-    return 0;
+    // A full disk or a closed pipe must not pass for success.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << program << "cannot write the results\n";
+        return exit_failed;
+    }
+    return status;
 }

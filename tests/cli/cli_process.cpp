@@ -33,7 +33,8 @@ std::string TempFile::content() const {
     return s.str();
 }
 
-Outcome run_cli(const std::vector<std::string>& args, std::string_view input) {
+Outcome run_cli(const std::vector<std::string>& args, std::string_view input,
+                const char* out_path) {
     // Files rather than pipes: the child can write any amount while the test
     // waits, and nothing can deadlock.
     const TempFile in(input);
@@ -43,7 +44,8 @@ Outcome run_cli(const std::vector<std::string>& args, std::string_view input) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path ? out_path : out.path().c_str(),
+                                     O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
 
     std::vector<std::string> argv_strings{SOLMET_CLI};

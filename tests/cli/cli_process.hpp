@@ -14,8 +14,10 @@ struct Outcome {
     std::string err; // standard error
 };
 
-// solmet-cli with `args`, `input` on its standard input.
-Outcome run_cli(const std::vector<std::string>& args, std::string_view input = {});
+// solmet-cli with `args`, `input` on its standard input. Standard output goes
+// to `out_path` instead of being captured when one is given.
+Outcome run_cli(const std::vector<std::string>& args, std::string_view input = {},
+                const char* out_path = nullptr);
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> lines_of(const std::string& text);

@@ -176,4 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoSuchBatchFile", {"batch", "/nonexistent/scenarios.jsonl"}, "cannot open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CliOutput, ResultsThatCannotBeWrittenAreAFailure) {
+    // /dev/full takes the output and reports a full disk at the flush.
+    const std::string good_line =
+        R"({"load_lb": 20, "width_ft": 10, "depth_ft": 1, "velocity_ft_s": 1, )"
+        R"("misapplication_length_ft": 30, "toxicity_mg_l": 100})"
+        "\n";
+    for (const Args& args : {Args{"products"}, Args{"batch"}}) {
+        const Outcome o = run_cli(args, good_line, "/dev/full");
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_NE(o.err.find("cannot write"), std::string::npos) << o.err;
+    }
+}
+
 } // namespace

@@ -11,7 +11,7 @@ packages=(
   desktop-file-utils xvfb xauth
 )
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev libomp-dev)
 fi
 
 missing=()

@@ -12,6 +12,10 @@ extra=()
 if [[ "${SOLMET_SANITIZE:-0}" == 1 ]]; then
   build=build/sanitize
   extra=(-DSOLMET_SANITIZE=ON -DSOLMET_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  # Qt's offscreen platform keeps its screen objects to the end of the
+  # process: suppress those leaks, and only those (see the file).
+  export LSAN_OPTIONS="suppressions=$root/tests/hardening/lsan_qt.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1"
 fi
 
 echo "test: configuring $build"

@@ -257,19 +257,28 @@ bool run_batch(std::istream& in, std::ostream& out, const BatchOptions& options)
         writer.put(i, csv ? csv_answer(result, with_id) : json_line(result));
     };
 
+    // `jobs` is the number of threads in all. Scenarios are the coarse,
+    // independent work and get the threads first; only when there are fewer
+    // scenarios than threads do the model's own parallel loops (the routing
+    // of an order's points, the exposure over the reach) get the rest. So a
+    // batch never runs more threads than asked, and --jobs 1 is one core.
     const std::size_t count = items.size();
-    const auto workers = static_cast<int>(std::min<std::size_t>(options.jobs, count));
-    if (workers <= 1) {
+    const unsigned jobs = std::max(1u, options.jobs);
+    const int workers = static_cast<int>(std::clamp<std::size_t>(count, 1, jobs));
+    const int inner = static_cast<int>(jobs) / workers;
+    if (workers == 1) {
+        omp_set_num_threads(inner);
         for (std::size_t i = 0; i < count; ++i)
             answer(i);
     } else {
-        // The scenarios are the coarse, independent work. The model may open
-        // parallel loops of its own; inside a worker they run on that worker
-        // alone, so `jobs` threads is all the batch ever asks for.
-        omp_set_max_active_levels(1);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(workers)
-        for (std::size_t i = 0; i < count; ++i)
-            answer(i);
+        omp_set_max_active_levels(inner > 1 ? 2 : 1);
+#pragma omp parallel num_threads(workers)
+        {
+            omp_set_num_threads(inner); // this worker's share for nested loops
+#pragma omp for schedule(dynamic, 1)
+            for (std::size_t i = 0; i < count; ++i)
+                answer(i);
+        }
     }
     out.flush();
     return failures == 0;

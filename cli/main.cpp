@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
         ->excludes(format);
     batch
         ->add_option("--jobs,-j", jobs,
-                     "Scenarios computed at the same time (default: the number of cores, " +
+                     "Threads in all, one scenario on each (default: the number of cores, " +
                          std::to_string(jobs) + " here)")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));

@@ -10,13 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 "$here/make_scenarios.py" "$count" > "$work/scenarios.jsonl"
+TIMEFORMAT='%R %U %S'
 for jobs in 1 2; do
-  start=$(date +%s%N)
-  status=0
-  "$cli" batch --jobs "$jobs" "$work/scenarios.jsonl" > "$work/out-$jobs.jsonl" || status=$?
-  ms=$((($(date +%s%N) - start) / 1000000))
-  printf 'jobs %s: %d scenarios in %d.%03d s (exit %d)\n' "$jobs" "$count" \
-    $((ms / 1000)) $((ms % 1000)) "$status"
+  # Wall, user and system seconds of the batch alone (bash's time keyword).
+  read -r wall user sys < <({ time "$cli" batch --jobs "$jobs" "$work/scenarios.jsonl" \
+    > "$work/out-$jobs.jsonl" 2>/dev/null || true; } 2>&1)
+  echo "jobs $jobs: $count scenarios, wall $wall s, cpu $user s user + $sys s system"
 done
 cmp -s "$work/out-1.jsonl" "$work/out-2.jsonl" && echo "answers identical" \
   || { echo "answers differ between --jobs 1 and --jobs 2"; exit 1; }

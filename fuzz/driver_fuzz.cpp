@@ -91,6 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 7; ++i)
         v[i] = draw(in, fields[i]);
 
+    // To see the inputs a finding was made of, replay it with
+    // SOLMET_FUZZ_VERBOSE=1 in the environment.
+    static const bool verbose = std::getenv("SOLMET_FUZZ_VERBOSE") != nullptr;
+    if (verbose) {
+        for (int i = 0; i < 7; ++i)
+            std::fprintf(stderr, "%s = %.17g (%a)\n", fields[i].name, v[i], v[i]);
+    }
+
     solmet::SpillTrace tr;
     try {
         tr = solmet::SOLMET_spilltrace(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);

@@ -12,9 +12,8 @@ extra=()
 if [[ "${SOLMET_SANITIZE:-0}" == 1 ]]; then
   build=build/sanitize
   extra=(-DSOLMET_SANITIZE=ON -DSOLMET_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  # Qt's offscreen platform keeps its screen objects to the end of the
-  # process: suppress those leaks, and only those (see the file).
-  export LSAN_OPTIONS="suppressions=$root/tests/hardening/lsan_qt.supp:print_suppressions=0"
+  # A sanitizer report names the call chain that led to it. (The window
+  # tests bring their own leak suppressions for Qt's offscreen platform.)
   export UBSAN_OPTIONS="print_stacktrace=1"
 fi
 

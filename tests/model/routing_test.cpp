@@ -1,0 +1,298 @@
+// Routing of a concentration record through a reach, and the exposure time
+// measured on a routed curve.
+
+#include "main_functions.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+using solmet::ConcentrationRecord;
+using solmet::Vector;
+using solmet::test::inf;
+using solmet::test::nan;
+using solmet::test::RelNear;
+
+// ---------------------------------------------------------------------------
+// compute_exposure
+
+struct ExposureCase {
+    double Ct;
+    double Te;
+};
+
+TEST(ComputeExposure, RisingAndFallingCrossingsOfOneCurve) {
+    // Kept samples at times 1 to 5, peak 10 at time 3.
+    const Vector t = {0, 1, 2, 3, 4, 5, 6};
+    const Vector C = {0, 2, 6, 10, 4, 1, 0};
+    const ExposureCase cases[] = {
+        {3, 4.0 + 1.0 / 3 - 1.25}, // tr 1.25, tf 4.333...
+        {4, 2.5},                  // tr 1.5, tf 4
+        {5, 2.25},                 // tr 1.75, tf clamped to the first sample after the peak
+        {10, 1},                   // at the peak: from the peak to the next kept sample
+        {12, 1},                   // above the peak: the same
+        {0.5, 4},                  // below every kept value: the dropped zeros play no part
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Ct = " + std::to_string(c.Ct));
+        EXPECT_DOUBLE_EQ(solmet::compute_exposure(t, C, c.Ct), c.Te);
+    }
+    EXPECT_NEAR(solmet::compute_exposure(t, C, 3), 3.0833, 1e-4);
+}
+
+TEST(ComputeExposure, FirstOfTwoEqualPeaksIsThePeak) {
+    // The second 5 belongs to the falling part: tr 0.5, tf 2.5.
+    const Vector t = {0, 1, 2, 3};
+    const Vector C = {1, 5, 5, 1};
+    EXPECT_DOUBLE_EQ(solmet::compute_exposure(t, C, 3), 2.0);
+}
+
+TEST(ComputeExposure, NoNonZeroSampleGivesNoExposure) {
+    const Vector t = {0, 1, 2, 3};
+    EXPECT_EQ(solmet::compute_exposure(t, Vector{0, 0, 0, 0}, 1.0), 0.0);
+    EXPECT_EQ(solmet::compute_exposure(t, Vector{0, -0.0, 0, 0}, 1.0), 0.0);
+    EXPECT_EQ(solmet::compute_exposure(t, Vector{nan, 0, nan, 0}, 1.0), 0.0);
+    EXPECT_EQ(solmet::compute_exposure(Vector{}, Vector{}, 1.0), 0.0);
+}
+
+TEST(ComputeExposure, PeakAtTheLastKeptSampleLastsToTheEndOfTheWindow) {
+    // Still rising when the record ends: from the rising crossing (1.5) to the
+    // last kept sample (3).
+    const Vector t = {0, 1, 2, 3};
+    EXPECT_DOUBLE_EQ(solmet::compute_exposure(t, Vector{0, 1, 2, 4}, 1.5), 1.5);
+    // Exact zeros after the peak are dropped first: the same answer.
+    const Vector t6 = {0, 1, 2, 3, 4, 5};
+    EXPECT_DOUBLE_EQ(solmet::compute_exposure(t6, Vector{0, 1, 2, 4, 0, 0}, 1.5), 1.5);
+    // Threshold above the peak: from the peak to itself.
+    EXPECT_DOUBLE_EQ(solmet::compute_exposure(t, Vector{0, 1, 2, 4}, 9), 0.0);
+    // One kept sample only.
+    EXPECT_DOUBLE_EQ(solmet::compute_exposure(t, Vector{0, 0, 3, 0}, 1), 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// compute_conc_C0tfn
+
+constexpr double pi = 3.141592653589793;
+
+// Cumulative travel-time distribution of the reach (inverse Gaussian with mean
+// D/U and shape D^2/(2K)): the fraction of a unit input at time 0 that has
+// passed the downstream point by elapsed time s.
+double travel_cdf(double s, double D, double U, double K) {
+    if (s <= 0) return 0;
+    const double mu = D / U, lambda = D * D / (2 * K);
+    const double r = std::sqrt(lambda / s);
+    auto Phi = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+    return Phi(r * (s / mu - 1)) + std::exp(2 * lambda / mu) * Phi(-r * (s / mu + 1));
+}
+
+// Routing worked example: a record of 1 for 1000 s, 100 m of reach at 0.5 m/s
+// with K = 5 m^2/s, output up to 2000 s.
+class RoutingReference : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        t1 = solmet::linear_grid(0, 1000, 11);
+        f1 = Vector(11, 1.0);
+        routed = solmet::compute_conc_C0tfn(1100, 1000, 0.5, 5, t1, f1, 2000);
+    }
+    static Vector t1, f1;
+    static ConcentrationRecord routed;
+};
+Vector RoutingReference::t1, RoutingReference::f1;
+ConcentrationRecord RoutingReference::routed;
+
+TEST_F(RoutingReference, OutputGridOf400Times) {
+    ASSERT_EQ(routed.t.size(), 400u);
+    ASSERT_EQ(routed.C.size(), 400u);
+    const Vector expected = solmet::linear_grid(0, 2000, 400);
+    for (std::size_t k = 0; k < 400; ++k)
+        ASSERT_EQ(routed.t[k], expected[k]) << "time " << k;
+}
+
+TEST_F(RoutingReference, ConcentrationsOfTheWorkedExample) {
+    EXPECT_EQ(routed.C[0], 0.0);
+    EXPECT_TRUE(RelNear(routed.t[40], 200.50, 1e-4));
+    EXPECT_TRUE(RelNear(routed.C[40], 0.58752, 1e-4));
+    EXPECT_EQ(solmet::argmax_first_skip_nan(routed.C), 205u);
+    EXPECT_TRUE(RelNear(routed.t[205], 1027.57, 1e-5));
+    EXPECT_TRUE(RelNear(routed.C[205], 0.999993, 1e-6));
+    EXPECT_TRUE(RelNear(routed.t[239], 1197.99, 1e-5));
+    EXPECT_TRUE(RelNear(routed.C[239], 0.42159, 1e-4));
+    // "about 9.94e-6": to the digits shown.
+    EXPECT_NEAR(routed.C[399], 9.94e-6, 0.005e-6);
+}
+
+TEST_F(RoutingReference, ExposureOfTheRoutedCurve) {
+    EXPECT_TRUE(RelNear(solmet::compute_exposure(routed.t, routed.C, 0.5), 1000.08, 1e-5));
+    // Above the peak: one output step.
+    EXPECT_NEAR(solmet::compute_exposure(routed.t, routed.C, 2), 2000.0 / 399, 1e-9);
+}
+
+TEST_F(RoutingReference, MatchesTheTravelTimeDistributionAndIgnoresTheRecordAfterItsEnd) {
+    // Convolution of a unit record on [0, 1000] with the travel-time density:
+    // F(t) before the record ends, F(t) - F(t - 1000) after (the record counts
+    // as 0 past its last time, it is not held at its last value).
+    for (std::size_t k = 1; k < 400; ++k) {
+        const double t = routed.t[k];
+        const double exact =
+            travel_cdf(t, 100, 0.5, 5) - (t > 1000 ? travel_cdf(t - 1000, 100, 0.5, 5) : 0.0);
+        // The trapezoid rule is smooth before 1000 s; after it the record's end
+        // falls between two nodes.
+        const double tol = t <= 1000 ? 2e-5 : 5e-3;
+        ASSERT_NEAR(routed.C[k], exact, tol) << "t = " << t;
+    }
+}
+
+TEST(ConcentrationRouting, RecordStartingLateHoldsItsFirstValueBefore) {
+    // A record of 1 from 50 s to 1050 s: source times before 50 s take the first
+    // value, so up to 1050 s the routed curve is the travel-time distribution.
+    const Vector t1 = solmet::linear_grid(50, 1050, 21);
+    const Vector f1(21, 1.0);
+    const ConcentrationRecord r = solmet::compute_conc_C0tfn(1100, 1000, 0.5, 5, t1, f1, 1000);
+    ASSERT_EQ(r.t.size(), 400u);
+    EXPECT_EQ(r.t.front(), 50.0);
+    EXPECT_EQ(r.t.back(), 1000.0);
+    for (std::size_t k = 0; k < 400; k += 7)
+        EXPECT_NEAR(r.C[k], travel_cdf(r.t[k], 100, 0.5, 5), 2e-5) << "t = " << r.t[k];
+}
+
+TEST(ConcentrationRouting, NothingUpstreamOrNoDistanceGivesNothing) {
+    const Vector t1 = solmet::linear_grid(0, 1000, 11);
+    const ConcentrationRecord zero =
+        solmet::compute_conc_C0tfn(1100, 1000, 0.5, 5, t1, Vector(11, 0.0), 2000);
+    for (double c : zero.C)
+        ASSERT_EQ(c, 0.0);
+    const ConcentrationRecord here =
+        solmet::compute_conc_C0tfn(1000, 1000, 0.5, 5, t1, Vector(11, 1.0), 2000);
+    for (double c : here.C)
+        ASSERT_EQ(c, 0.0);
+}
+
+TEST(ConcentrationRouting, LinearInTheRecord) {
+    // Halving the record at a confluence halves the routed curve.
+    const Vector t1 = solmet::linear_grid(0, 3000, 100);
+    Vector f1(100), half(100);
+    for (std::size_t k = 0; k < 100; ++k) {
+        f1[k] = 3e6 * std::exp(-std::pow((t1[k] - 1200) / 300, 2));
+        half[k] = f1[k] / 2;
+    }
+    const ConcentrationRecord a = solmet::compute_conc_C0tfn(3000, 1600, 0.33, 2.35, t1, f1, 9000);
+    const ConcentrationRecord b =
+        solmet::compute_conc_C0tfn(3000, 1600, 0.33, 2.35, t1, half, 9000);
+    for (std::size_t k = 0; k < 400; ++k)
+        ASSERT_DOUBLE_EQ(b.C[k], a.C[k] / 2) << "time " << k;
+}
+
+TEST(ConcentrationRouting, MassIsCarriedDownstream) {
+    // A compact cloud routed far enough for all of it to pass within the window:
+    // the time integral of concentration is conserved (unit-area travel density).
+    const Vector t1 = solmet::linear_grid(0, 4000, 100);
+    Vector f1(100);
+    for (std::size_t k = 0; k < 100; ++k)
+        f1[k] = std::exp(-std::pow((t1[k] - 1500) / 200, 2));
+    const ConcentrationRecord r = solmet::compute_conc_C0tfn(2500, 1600, 0.4, 3.0, t1, f1, 9000);
+    const double dt_in = t1[1] - t1[0], dt_out = r.t[1] - r.t[0];
+    const double mass_in = solmet::trapezoid_unit(f1) * dt_in;
+    const double mass_out = solmet::trapezoid_unit(r.C) * dt_out;
+    EXPECT_TRUE(RelNear(mass_out, mass_in, 2e-3));
+}
+
+TEST(ConcentrationRouting, NotANumberInTheRecordContributesNothing) {
+    const Vector t1 = solmet::linear_grid(0, 1000, 11);
+    Vector f1(11, 1.0);
+    f1[5] = nan;
+    const ConcentrationRecord r = solmet::compute_conc_C0tfn(1100, 1000, 0.5, 5, t1, f1, 2000);
+    const ConcentrationRecord full =
+        solmet::compute_conc_C0tfn(1100, 1000, 0.5, 5, t1, Vector(11, 1.0), 2000);
+    for (std::size_t k = 0; k < 400; ++k) {
+        ASSERT_TRUE(std::isfinite(r.C[k])) << "time " << k;
+        ASSERT_LE(r.C[k], full.C[k] + 1e-12) << "time " << k;
+    }
+}
+
+// The convolution written out plainly: every node of every output time, the
+// record read with interpolate_linear (first value before, NaN after), NaN
+// terms set to 0, trapezoid sum over the 1000 nodes.
+ConcentrationRecord plain_routing(double x, double x0, double U, double K, const Vector& t1,
+                                  const Vector& f1, double tmax) {
+    ConcentrationRecord out;
+    out.t = solmet::linear_grid(solmet::min_element(t1), tmax, 400);
+    const Vector frac = solmet::linear_grid(0, 1, 1000);
+    for (double ti : out.t) {
+        Vector g(1000);
+        for (std::size_t j = 0; j < 1000; ++j) {
+            const double tau = frac[j] * ti;
+            const double s = ti - tau;
+            const double u = solmet::interpolate_linear(tau, t1, f1, f1[0], nan);
+            double v = u * (x - x0) / std::sqrt(4.0 * pi * K * std::pow(s, 3.0)) *
+                       std::exp(-std::pow(x - x0 - U * s, 2.0) / (4.0 * K * s));
+            if (std::isnan(v)) v = 0;
+            g[j] = v;
+        }
+        out.C.push_back(ti * (frac[1] - frac[0]) * solmet::trapezoid_unit(g));
+    }
+    return out;
+}
+
+struct RoutingCase {
+    const char* what;
+    double x, x0, U, K;
+    Vector t1, f1;
+    double tmax;
+};
+
+TEST(ConcentrationRouting, EqualsThePlainConvolutionSum) {
+    const Vector t_even = solmet::linear_grid(0, 9000, 100);
+    Vector cloud(100);
+    for (std::size_t k = 0; k < 100; ++k)
+        cloud[k] = 3e6 * std::exp(-std::pow((t_even[k] - 5200) / 600, 2));
+    const RoutingCase cases[] = {
+        {"a cloud entering order 2", 1616, 1600, 0.3336, 2.3509, t_even, cloud, 12000},
+        {"the end of order 2", 5300, 1600, 0.3336, 2.3509, t_even, cloud, 30000},
+        {"window ending before the cloud arrives", 5300, 1600, 0.3336, 2.3509, t_even, cloud, 8000},
+        {"window ending long after the record", 2000, 1600, 0.5, 5, t_even, cloud, 60000},
+        {"uneven record times",
+         1300,
+         1000,
+         0.4,
+         3,
+         {0, 10, 15, 100, 400, 410, 1500, 1600},
+         {0, 2, 5, 9, 4, 7, 1, 0},
+         3000},
+        {"record starting late", 1200, 1000, 0.5, 2, {300, 500, 900}, {1, 4, 2}, 2500},
+        {"repeated record time", 1200, 1000, 0.5, 2, {0, 400, 400, 900}, {1, 2, 6, 0}, 2500},
+        {"record of one sample", 1100, 1000, 0.5, 5, {0}, {7}, 900},
+        {"not a number inside the record",
+         1100,
+         1000,
+         0.5,
+         5,
+         {0, 100, 200, 300, 400},
+         {1, 2, nan, 2, 1},
+         1500},
+        {"large dispersion", 1100, 1000, 0.05, 500, {0, 100, 200, 300}, {1, 3, 3, 1}, 5000},
+        {"very small dispersion", 1100, 1000, 0.5, 1e-3, {0, 100, 200, 300}, {1, 3, 3, 1}, 900},
+        {"long reach, fast flow", 418700, 181300, 0.5739, 23.0, solmet::linear_grid(0, 4e5, 400),
+         Vector(400, 1e4), 9e5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConcentrationRecord got =
+            solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        ASSERT_EQ(got.t, want.t);
+        ASSERT_EQ(got.C.size(), want.C.size());
+        double peak = 0;
+        for (double v : want.C)
+            peak = std::max(peak, std::fabs(v));
+        for (std::size_t k = 0; k < want.C.size(); ++k)
+            ASSERT_NEAR(got.C[k], want.C[k], 1e-12 * std::fabs(want.C[k]) + 1e-14 * peak)
+                << "time " << k << " (" << want.t[k] << " s)";
+    }
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 namespace solmet::cli {
 
 Progress::Progress(std::size_t total, std::FILE* stream)
-    : total_(total), stream_(total > 0 && isatty(fileno(stream)) ? stream : nullptr) {}
+    : total_(total),
+      stream_(total > 0 && stream != nullptr && isatty(fileno(stream)) ? stream : nullptr) {}
 
 Progress::~Progress() {
     if (!stream_) return;

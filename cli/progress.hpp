@@ -10,7 +10,7 @@ namespace solmet::cli {
 
 class Progress {
   public:
-    // Draws nothing unless `stream` is a terminal.
+    // Draws nothing unless `stream` is a terminal (nullptr: no stream at all).
     Progress(std::size_t total, std::FILE* stream);
     ~Progress();
     Progress(const Progress&) = delete;

@@ -56,14 +56,10 @@ void require_non_negative(double v, const char* what) {
                          number(v) + ").");
 }
 
-[[noreturn]] void beyond_network(double Ld_m) {
-    throw NetworkRangeError(
-        "The affected reach extends beyond the largest river the model covers (stream order 10, "
-        "which ends " +
-        feet(xso(n_orders)) +
-        " ft downstream of the spill); the peak "
-        "concentration is still above the toxicity value " +
-        feet(Ld_m) + " ft downstream.");
+[[noreturn]] void beyond_network(const std::string& where) {
+    throw NetworkRangeError("The affected reach extends beyond the largest river the model covers "
+                            "(stream order 10, which ends " +
+                            feet(xso(n_orders)) + " ft downstream of the spill): " + where + ".");
 }
 
 [[noreturn]] void no_dispersion(const char* where) {
@@ -167,7 +163,9 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     if (so.SOmatch) {
         Ld = Ld0;
     } else {
-        if (SO1 >= n_orders) beyond_network(Ld0);
+        if (SO1 >= n_orders)
+            beyond_network("the first estimate of its length, " + feet(Ld0) +
+                           " ft, is longer than the typical reach of that order");
 
         bool temaxfound = xtemax < xso(SO1);
         if (!temaxfound) temax = interpolate_linear(xso(SO1), xt, te);
@@ -244,7 +242,9 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
                 Ld = xd[nxi - 1];
                 break;
             }
-            if (order >= n_orders) beyond_network(xd[nxi - 1]);
+            if (order >= n_orders)
+                beyond_network("at its end the peak concentration is still more than twice the "
+                               "toxicity value");
             tu = std::move(last_point.t);
             Cu = std::move(last_point.C);
             ++SOchg;

@@ -34,9 +34,13 @@ double interpolate_linear(double x, const Vector& xs, const Vector& ys, double b
     if (x < xs[0]) return below;
     if (x > xs[m - 1]) return above;
     if (x == xs[m - 1]) return ys[m - 1];
-    // Largest j with xs(j) <= x: the last of repeated grid values.
-    const std::size_t j =
-        static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1;
+    // Largest j with xs(j) <= x: the last of repeated grid values. A table
+    // that is not ascending (a NaN in it fails every comparison) can send the
+    // search to either end; the interval is kept inside the table whatever it
+    // holds.
+    const std::size_t found =
+        static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
+    const std::size_t j = std::clamp<std::size_t>(found, 1, m - 1) - 1;
     const double slope = (ys[j + 1] - ys[j]) / (xs[j + 1] - xs[j]);
     return slope * (x - xs[j]) + ys[j];
 }

@@ -23,7 +23,7 @@ std::size_t count_lines(const std::string& text) {
 
 // Options as a caller leaves them: no progress stream. Every batch of at least
 // one line used to crash here, looking up the terminal of a null stream.
-TEST(BatchRegression, DISABLED_DefaultOptionsDrawNoProgressAndAnswerEveryLine) {
+TEST(BatchRegression, DefaultOptionsDrawNoProgressAndAnswerEveryLine) {
     struct Case {
         BatchFormat format;
         const char* input;

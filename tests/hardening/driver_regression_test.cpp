@@ -32,7 +32,7 @@ void expect_result_or_model_error(const Inputs& c) {
 // DispersionError), or so shallow that the slug's concentration overflows.
 // The search for the distance at which the peaks fall to the toxicity value
 // then read one element past the end of its table.
-TEST(DriverRegression, DISABLED_NaNPeaksStayInBounds) {
+TEST(DriverRegression, NaNPeaksStayInBounds) {
     const Inputs cases[] = {
         {"slow_stream", 20, 10, 1, 0.001, 30, 0, 100},
         {"slow_shallow_creek", 1000, 4, 0.05, 0.001, 30, 0, 22.5},
@@ -50,7 +50,7 @@ TEST(DriverRegression, DISABLED_NaNPeaksStayInBounds) {
 // range checks (every comparison with NaN is false), the search for the
 // interval then runs to the end, and the interval's upper end lies past the
 // last element. Whatever the value, it must be read from inside the grid.
-TEST(DriverRegression, DISABLED_InterpolationOnGridEndingInNaNStaysInBounds) {
+TEST(DriverRegression, InterpolationOnGridEndingInNaNStaysInBounds) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const solmet::Vector xs = {0.5, 2.0, nan};
     const solmet::Vector ys = {10.0, 20.0, 30.0};

@@ -193,6 +193,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
                 no_dispersion(("in stream order " + std::to_string(order)).c_str());
             const double x0 = mo.x0, Ui = mo.Ui, Ki = mo.Ki;
             const Vector xd = linear_grid(1.01 * x0, xso(order), nxi);
+            const bool measure_exposure = !temaxfound;
 
             Vector Cu_in(Cu.size());
             for (std::size_t k = 0; k < Cu.size(); ++k)
@@ -208,7 +209,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
                 const double tmax =
                     tmu + xd[i] / Ui + nsig * std::sqrt(2 * Ki * xd[i] / std::pow(Ui, 3.0));
                 RoutedPoint p = route_point(xd[i], x0, Ui, Ki, tu, Cu_in, tmax, Ct);
-                if (!temaxfound) Tes[i] = compute_exposure(p.rec.t, p.rec.C, Ct);
+                if (measure_exposure) Tes[i] = compute_exposure(p.rec.t, p.rec.C, Ct);
                 Cp[i] = max_whole(p.rec.C);
                 reroutes[i] = p.reroutes;
                 if (i == nxi - 1) last_point = std::move(p.rec);
@@ -230,7 +231,9 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
 
             mo.xd = xd;
             mo.Cp = Cp;
-            mo.Tes = Tes;
+            // Tes keeps the last measured order's values; the trace shows an
+            // order's own measurements only.
+            mo.Tes = measure_exposure ? Tes : Vector(nxi, 0.0);
             mo.temax = temax;
             for (int r : reroutes)
                 mo.reroutes += r;

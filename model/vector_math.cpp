@@ -95,7 +95,7 @@ const Choice& chosen() {
 
 void erf_batch(const double* in, double* out, std::size_t n) {
     const Kernel kernel = chosen().erf;
-    // Only arguments inside (-6, 6) need the kernel: beyond, erf is exactly
+    // Only arguments inside (-6, 6) need evaluating: beyond, erf is exactly
     // +-1 in double precision, and NaN stays NaN. In the slug solutions most
     // arguments are saturated (the cloud is far from most sample times), so
     // the unsaturated ones are gathered, evaluated in one pass (padded to whole
@@ -108,9 +108,15 @@ void erf_batch(const double* in, double* out, std::size_t n) {
         std::size_t active = 0;
         for (std::size_t k = 0; k < m; ++k) {
             const double v = in[k0 + k];
-            if (std::fabs(v) < 6) {
+            const double av = std::fabs(v);
+            if (av < 5.8) {
                 idx[active] = static_cast<unsigned short>(k);
                 buf[active++] = v;
+            } else if (av < 6) {
+                // Where erf rounds to +-1 or to its neighbour is the edge of the
+                // saturated stretches; take it from std::erf so that edge is the
+                // scalar library's exactly.
+                out[k0 + k] = std::erf(v);
             } else {
                 out[k0 + k] = std::isnan(v) ? v : std::copysign(1.0, v);
             }

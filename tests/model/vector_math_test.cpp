@@ -85,6 +85,21 @@ TEST(VectorMath, ErfBatchIsExactlyOneBeyondSix) {
         ASSERT_EQ(out[k], in[k] > 0 ? 1.0 : -1.0) << "erf(" << in[k] << ")";
 }
 
+// Where erf first rounds to +-1 decides how long a slug whose concentration
+// equals the toxicity value counts as exposed; the vector kernel once rounded
+// to 1 from 5.918 on, where std::erf still gives the double below 1.
+TEST(VectorMath, ErfBatchSaturatesWhereStdErfDoes) {
+    std::vector<double> in;
+    for (double x = 5.80; x < 6.0; x += 1e-4) {
+        in.push_back(x);
+        in.push_back(-x);
+    }
+    std::vector<double> out(in.size(), nan);
+    solmet::erf_batch(in.data(), out.data(), in.size());
+    for (std::size_t k = 0; k < in.size(); ++k)
+        ASSERT_EQ(out[k], std::erf(in[k])) << "erf(" << in[k] << ")";
+}
+
 TEST(VectorMath, ErfBatchInfinitiesAndNan) {
     const double in[] = {inf, -inf, nan, -nan, 0.0, inf, nan, -inf, 1.0, nan, inf};
     double out[std::size(in)];

@@ -87,9 +87,12 @@ RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector
                         const Vector& Cu_in, double tmax, double Ct) {
     RoutedPoint p;
     p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
+    // Cut off: the last output time holds the largest value (the cloud is
+    // still rising, or has not arrived at all and the curve is all zeros), or
+    // the tail is still at or above Ct.
     auto cut_off = [&](const ConcentrationRecord& r) {
-        const std::size_t last = r.C.size() - 1;
-        return argmax_first_nan_wins(r.C) == last || r.C[last] >= Ct;
+        const double last = r.C.back();
+        return last >= max_whole(r.C) || last >= Ct;
     };
     while (cut_off(p.rec) && p.reroutes < max_window_doublings) {
         tmax *= 2;

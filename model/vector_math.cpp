@@ -9,11 +9,12 @@
 // check. erf comes from glibc's vector math library (libmvec, within 2 ulp of
 // std::erf and about five times faster here than SLEEF's), exp from SLEEF
 // (within 1 ulp).
+// Each carries its instruction set, which fixes how its vectors are passed.
 extern "C" {
-__m512d _ZGVeN8v_erf(__m512d); // libmvec, AVX-512
-__m256d _ZGVdN4v_erf(__m256d); // libmvec, AVX2
-__m512d Sleef_expd8_u10avx512f(__m512d);
-__m256d Sleef_expd4_u10avx2(__m256d);
+__attribute__((target("avx512f"))) __m512d _ZGVeN8v_erf(__m512d); // libmvec
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_erf(__m256d);    // libmvec
+__attribute__((target("avx512f"))) __m512d Sleef_expd8_u10avx512f(__m512d);
+__attribute__((target("avx2"))) __m256d Sleef_expd4_u10avx2(__m256d);
 }
 
 namespace solmet {

@@ -108,13 +108,13 @@ double AppWindow::getMisapplen() const {
     if (current_shape == QLatin1String("Rectangle")) {
         const double length = readNumber(ui->lineEdit_rectangleLength, ui->label_rectangleLength);
         const double width = readNumber(ui->lineEdit_rectangleWidth, ui->label_rectangleWidth);
-        return width > length ? width : length;
+        return solmet::misapplication_length_rectangle(length, width);
     }
     if (current_shape == QLatin1String("Ellipse")) {
         const double r1 = readNumber(ui->lineEdit_ellipseR1, ui->label_ellipseR1);
         const double r2 = readNumber(ui->lineEdit_ellipseR2, ui->label_ellipseR2);
-        return 2 * (r2 > r1 ? r2 : r1);
+        return solmet::misapplication_length_ellipse(r1, r2);
     }
     const double radius = readNumber(ui->lineEdit_circleRadius, ui->label_circleRadius);
-    return 2 * radius;
+    return solmet::misapplication_length_circle(radius);
 }

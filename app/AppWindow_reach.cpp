@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr double pct_to_ftft = 0.01;                  // slope percent -> ft per ft
-constexpr double sec_to_hour = 0.0002777777777777778; // model seconds -> hours
-
 QString fieldText(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -62,7 +59,7 @@ void AppWindow::handleComputeLengthButton() {
         // An unknown slope is left empty: the model then takes the shear
         // velocity as a fixed fraction of the mean velocity.
         if (!empty(ui->lineEdit_slope))
-            slope = readNumber(ui->lineEdit_slope, ui->label_slope) * pct_to_ftft;
+            slope = readNumber(ui->lineEdit_slope, ui->label_slope) * solmet::pct_to_ftft;
     } catch (const FieldNotANumber& refused) {
         return showFieldRefusal(refused);
     }
@@ -99,6 +96,7 @@ void AppWindow::handleComputeLengthButton() {
                 .arg(fieldText(solmet::text::shortest(temax)),
                      fieldText(solmet::text::shortest(L3))));
     }
-    ui->lineEdit_exposureTime->setText(fieldText(solmet::text::scaled2(temax * sec_to_hour)));
+    ui->lineEdit_exposureTime->setText(
+        fieldText(solmet::text::scaled2(temax * solmet::sec_to_hour)));
     ui->lineEdit_reachLength->setText(fieldText(solmet::text::whole(L3)));
 }

@@ -9,11 +9,6 @@ namespace solmet::cli {
 
 namespace {
 
-// Slope percent to feet per foot, and seconds to hours, as the reach panel
-// turns them: a multiplication by these doubles, not a division.
-constexpr double pct_to_ftft = 0.01;
-constexpr double sec_to_hour = 0.0002777777777777778;
-
 // The form passes numbers from one step to the next through its fields: the
 // value read back from a field is what its text says, not what was computed.
 double read_back(const std::string& shown) {
@@ -34,16 +29,15 @@ double drop_area(const Drop& drop) {
     throw std::logic_error("unknown drop shape");
 }
 
-// The misapplication length: the drop's longest dimension, over which the
-// slug is spread along the stream. The rectangle keeps its length on a tie.
+// The misapplication length: the drop's longest dimension.
 double misapplication_length(const Drop& drop) {
     switch (drop.shape) {
     case Shape::rectangle:
-        return drop.width > drop.length ? drop.width : drop.length;
+        return misapplication_length_rectangle(drop.length, drop.width);
     case Shape::ellipse:
-        return 2 * (drop.r2 > drop.r1 ? drop.r2 : drop.r1);
+        return misapplication_length_ellipse(drop.r1, drop.r2);
     case Shape::circle:
-        return 2 * drop.radius;
+        return misapplication_length_circle(drop.radius);
     }
     throw std::logic_error("unknown drop shape");
 }

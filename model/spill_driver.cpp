@@ -111,7 +111,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     require_positive(H, "stream depth (feet)");
     require_positive(U, "stream velocity (feet per second)");
     require_positive(Ls, "misapplication length (feet)");
-    require_non_negative(S0, "channel slope");
+    require_non_negative(S0, "channel slope (ft per ft)");
     require_positive(Ct, "toxicity value (mg/L)");
     require_positive(n, "Manning's n");
     require_positive(f, "friction factor");

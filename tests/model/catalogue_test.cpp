@@ -217,4 +217,27 @@ TEST(LoadQuantities, DropsOfTheTwoStepCalculations) {
                 1000.0, 0.05);
 }
 
+// The slug is spread over the drop's longest dimension.
+TEST(LoadQuantities, MisapplicationLengthIsTheLongestDimension) {
+    struct Case {
+        const char* drop;
+        double got, expected;
+    };
+    const Case cases[] = {
+        {"rectangle 100 x 50", solmet::misapplication_length_rectangle(100, 50), 100},
+        {"rectangle 50 x 100", solmet::misapplication_length_rectangle(50, 100), 100},
+        {"square 10 x 10", solmet::misapplication_length_rectangle(10, 10), 10},
+        {"ellipse R1 20, R2 30", solmet::misapplication_length_ellipse(20, 30), 60},
+        {"ellipse R1 30, R2 20", solmet::misapplication_length_ellipse(30, 20), 60},
+        {"circle radius 10", solmet::misapplication_length_circle(10), 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.drop;
+}
+
+TEST(LoadQuantities, UnitTurnsOfTheForm) {
+    EXPECT_EQ(0.5 * solmet::pct_to_ftft, 0.005);
+    EXPECT_EQ(5000 * solmet::sec_to_hour, 1.3888888888888888);
+}
+
 } // namespace

@@ -50,12 +50,6 @@ const QStringList assumption_lines = {
     "References:                                                 ",
 };
 
-const QStringList all_fields = {
-    "lineEdit_rectangleLength", "lineEdit_rectangleWidth", "lineEdit_applicationRate",
-    "lineEdit_mixRatio",        "lineEdit_area",           "lineEdit_load",
-    "lineEdit_streamWidth",     "lineEdit_discharge",      "lineEdit_toxicity",
-    "lineEdit_exposureTime",    "lineEdit_reachLength"};
-
 } // namespace
 
 class InfoDialogsTest : public QObject {
@@ -109,9 +103,7 @@ class InfoDialogsTest : public QObject {
         type(window.get(), "lineEdit_applicationRate", "3");
         click(window.get(), "pushButton_computeLoad");
         type(window.get(), "lineEdit_streamWidth", "7");
-        QStringList before;
-        for (const QString& f : all_fields)
-            before << field(window.get(), f.toLatin1().constData());
+        const auto before = snapshot(window.get());
 
         const SeenBox box = open(action.toLatin1().constData());
         QCOMPARE(box.title, title);
@@ -120,10 +112,7 @@ class InfoDialogsTest : public QObject {
         QVERIFY(box.isModal);
         QCOMPARE(box.buttons, 1);
 
-        QStringList after;
-        for (const QString& f : all_fields)
-            after << field(window.get(), f.toLatin1().constData());
-        QCOMPARE(after, before);
+        QCOMPARE(snapshot(window.get()), before);
         QCOMPARE(window->currentShape(), QString("Rectangle"));
     }
 

@@ -20,32 +20,8 @@ const QStringList dimension_fields = {"lineEdit_rectangleLength", "lineEdit_rect
                                       "lineEdit_ellipseR1", "lineEdit_ellipseR2",
                                       "lineEdit_circleRadius"};
 
-const QStringList all_fields = {
-    "lineEdit_rectangleLength", "lineEdit_rectangleWidth", "lineEdit_ellipseR1",
-    "lineEdit_ellipseR2",       "lineEdit_circleRadius",   "lineEdit_applicationRate",
-    "lineEdit_mixRatio",        "lineEdit_area",           "lineEdit_load",
-    "lineEdit_streamWidth",     "lineEdit_streamDepth",    "lineEdit_streamVelocity",
-    "lineEdit_slope",           "lineEdit_discharge",      "lineEdit_toxicity",
-    "lineEdit_exposureTime",    "lineEdit_reachLength"};
-
 const QString historic_text = "This product is historic and should no longer be used. Ensure you "
                               "selected the correct product!";
-
-// Every field's text, to show that a refused action changed nothing.
-QMap<QString, QString> snapshot(QWidget* w) {
-    QMap<QString, QString> s;
-    for (const QString& name : all_fields)
-        s[name] = field(w, name.toLatin1().constData());
-    return s;
-}
-
-// "lineEdit_x=text" pairs typed in order.
-void typeAll(QWidget* w, const QStringList& entries) {
-    for (const QString& entry : entries) {
-        const int eq = entry.indexOf('=');
-        type(w, entry.left(eq).toLatin1().constData(), entry.mid(eq + 1));
-    }
-}
 
 // Puts a marker into every result field the way the program would (no user
 // edit), so a test can see which of them a handler empties.

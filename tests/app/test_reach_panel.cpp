@@ -30,28 +30,6 @@ struct DriverCall {
     bool waitCursor;        // the wait cursor while the model runs
 };
 
-const QStringList all_fields = {
-    "lineEdit_rectangleLength", "lineEdit_rectangleWidth", "lineEdit_ellipseR1",
-    "lineEdit_ellipseR2",       "lineEdit_circleRadius",   "lineEdit_applicationRate",
-    "lineEdit_mixRatio",        "lineEdit_area",           "lineEdit_load",
-    "lineEdit_streamWidth",     "lineEdit_streamDepth",    "lineEdit_streamVelocity",
-    "lineEdit_slope",           "lineEdit_discharge",      "lineEdit_toxicity",
-    "lineEdit_exposureTime",    "lineEdit_reachLength"};
-
-QMap<QString, QString> snapshot(QWidget* w) {
-    QMap<QString, QString> s;
-    for (const QString& name : all_fields)
-        s[name] = field(w, name.toLatin1().constData());
-    return s;
-}
-
-void typeAll(QWidget* w, const QStringList& entries) {
-    for (const QString& entry : entries) {
-        const int eq = entry.indexOf('=');
-        type(w, entry.left(eq).toLatin1().constData(), entry.mid(eq + 1));
-    }
-}
-
 bool waitCursorShown() {
     const QCursor* c = QApplication::overrideCursor();
     return c && c->shape() == Qt::WaitCursor;

@@ -121,4 +121,26 @@ QString field(QWidget* window, const char* name) {
     return edit(window, name)->text();
 }
 
+void typeAll(QWidget* window, const QStringList& entries) {
+    for (const QString& entry : entries) {
+        const int eq = entry.indexOf('=');
+        type(window, entry.left(eq).toLatin1().constData(), entry.mid(eq + 1));
+    }
+}
+
+const QStringList all_fields = {
+    "lineEdit_rectangleLength", "lineEdit_rectangleWidth", "lineEdit_ellipseR1",
+    "lineEdit_ellipseR2",       "lineEdit_circleRadius",   "lineEdit_applicationRate",
+    "lineEdit_mixRatio",        "lineEdit_area",           "lineEdit_load",
+    "lineEdit_streamWidth",     "lineEdit_streamDepth",    "lineEdit_streamVelocity",
+    "lineEdit_slope",           "lineEdit_discharge",      "lineEdit_toxicity",
+    "lineEdit_exposureTime",    "lineEdit_reachLength"};
+
+QMap<QString, QString> snapshot(QWidget* window) {
+    QMap<QString, QString> s;
+    for (const QString& name : all_fields)
+        s[name] = field(window, name.toLatin1().constData());
+    return s;
+}
+
 } // namespace testkit

@@ -7,9 +7,11 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -78,5 +80,12 @@ void type(QWidget* window, const char* name, const QString& text);
 bool choose(QWidget* window, const char* name, const QString& item);
 void click(QWidget* window, const char* name);
 QString field(QWidget* window, const char* name);
+// "lineEdit_x=text" pairs typed in order.
+void typeAll(QWidget* window, const QStringList& entries);
+
+// Every line edit of the form, and the text of each: a refused action or a
+// dialog must leave this unchanged.
+extern const QStringList all_fields;
+QMap<QString, QString> snapshot(QWidget* window);
 
 } // namespace testkit

@@ -8,7 +8,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools
   libcminpack-dev nlohmann-json3-dev libcli11-dev libsleef-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils xvfb xauth
+  libqwt-qt5-dev libqt5svg5-dev libboost-dev
+  desktop-file-utils xvfb xauth poppler-utils
 )
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)

@@ -3,6 +3,7 @@
 #include "affected_length.hpp"
 #include "exposure_time.hpp"
 #include "model_error.hpp"
+#include "reach_end.hpp"
 #include "routing.hpp"
 #include "stream_order.hpp"
 #include "toolkit.hpp"
@@ -158,7 +159,8 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     for (std::size_t k = 0; k < nx; ++k)
         te[k] = taue[k] * xt[k] / U;
     double temax = max_whole(te);
-    const double xtemax = xt[argmax_first_nan_wins(te)];
+    const std::size_t imax = argmax_first_nan_wins(te);
+    const double xtemax = xt[imax];
     tr.xt = xt;
     tr.te = te;
 
@@ -170,8 +172,19 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
             beyond_network("the first estimate of its length, " + feet(Ld0) +
                            " ft, is longer than the typical reach of that order");
 
+        // The exposure maximum is found in the starting reach when the largest
+        // te lies inside the starting order and the grid shows it falling
+        // there. For a large load in a small stream the distances are so far
+        // apart that the next one already lies beyond the order's end: the
+        // slug there is narrower than the exposure grid, its te reads 0, and
+        // the maximum only looks found. The march then measures downstream
+        // exposure too, and temax takes the larger.
         bool temaxfound = xtemax < xso(SO1);
-        if (!temaxfound) temax = interpolate_linear(xso(SO1), xt, te);
+        const bool fall_unseen = temaxfound && imax + 1 < nx && !(xt[imax + 1] < xso(SO1));
+        if (fall_unseen)
+            temaxfound = false;
+        else if (!temaxfound)
+            temax = interpolate_linear(xso(SO1), xt, te);
 
         // Record at the first confluence, from the slug solution.
         const double xu = xso(SO1);
@@ -184,6 +197,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
             compute_downstream_characteristics(B, H, U, SO1, Qr, f, S0, n);
 
         int SOchg = 0;
+        const bool measure_exposure = !temaxfound;
         Vector Tes(nxi, 0.0);
         for (;;) {
             const int order = SO1 + SOchg + 1;
@@ -196,7 +210,6 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
                 no_dispersion(("in stream order " + std::to_string(order)).c_str());
             const double x0 = mo.x0, Ui = mo.Ui, Ki = mo.Ki;
             const Vector xd = linear_grid(1.01 * x0, xso(order), nxi);
-            const bool measure_exposure = !temaxfound;
 
             Vector Cu_in(Cu.size());
             for (std::size_t k = 0; k < Cu.size(); ++k)
@@ -219,30 +232,23 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
             }
 
             // End of the affected reach within this order?
-            bool targfound = false;
-            if (Cp[0] <= Ct) {
-                Ld = x0;
-                targfound = true;
-            } else {
-                Ld = interpolate_linear(Ct, reversed(Cp), reversed(xd), NAN, NAN);
-            }
-            // Exposure: the longest so far, until it peaks inside an order.
-            if (!temaxfound) {
-                temax = larger_of(temax, max_whole(Tes));
-                temaxfound = argmax_first_nan_wins(Tes) < nxi - 1;
-            }
+            Ld = end_of_reach(xd, Cp, Ct, x0);
+            // Exposure: once the march measures it, it measures it in every
+            // order it enters. The march goes on only while the last peak
+            // exceeds Qr Ct, where the time above Ct is still growing, so a
+            // maximum inside an order that it leaves behind is a sampling
+            // wiggle, not the end of the growth.
+            if (measure_exposure) temax = larger_of(temax, max_whole(Tes));
 
             mo.xd = xd;
             mo.Cp = Cp;
-            // Tes keeps the last measured order's values; the trace shows an
-            // order's own measurements only.
-            mo.Tes = measure_exposure ? Tes : Vector(nxi, 0.0);
+            mo.Tes = Tes; // zeros when the maximum was found in the starting reach
             mo.temax = temax;
             for (int r : reroutes)
                 mo.reroutes += r;
             tr.orders.push_back(std::move(mo));
 
-            if (!std::isnan(Ld) || targfound) break;
+            if (!std::isnan(Ld)) break;
             if (Cp[nxi - 1] <= Ct * Qr) {
                 // The next confluence halves the peak to Ct or below.
                 Ld = xd[nxi - 1];

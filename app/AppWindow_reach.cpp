@@ -58,8 +58,15 @@ void AppWindow::handleComputeLengthButton() {
         velocity = readNumber(ui->lineEdit_streamVelocity, ui->label_streamVelocity);
         // An unknown slope is left empty: the model then takes the shear
         // velocity as a fixed fraction of the mean velocity.
-        if (!empty(ui->lineEdit_slope))
-            slope = readNumber(ui->lineEdit_slope, ui->label_slope) * solmet::pct_to_ftft;
+        if (!empty(ui->lineEdit_slope)) {
+            const double pct = readNumber(ui->lineEdit_slope, ui->label_slope);
+            if (!solmet::slope_usable(pct)) {
+                return showFieldRefusal({QString::fromStdString(
+                    solmet::slope_refusal(ui->label_slope->text().toStdString(),
+                                          ui->lineEdit_slope->text().toStdString()))});
+            }
+            slope = pct * solmet::pct_to_ftft;
+        }
     } catch (const FieldNotANumber& refused) {
         return showFieldRefusal(refused);
     }

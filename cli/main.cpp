@@ -100,6 +100,11 @@ void print_json(const Json& j) {
     std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
+void print_notes(const SpillTrace& trace) {
+    for (const std::string& note : trace.notes)
+        std::cerr << "Note: " << note << '\n';
+}
+
 void warn_if_historic(const LoadInputs& in) {
     if (catalogue().at(in.product).historic) std::cerr << "Warning: " << historic_warning << '\n';
 }
@@ -218,10 +223,11 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : exit_usage;
     }
 
-    // The model's "flow is not rough turbulent" note must not land among the
-    // results on standard output. A single run passes it on to standard error;
-    // a batch drops it, since it cannot say which line it belongs to.
-    set_flow_diagnostic_stream(batch->parsed() ? nullptr : stderr);
+    // The model's raw "flow is not rough turbulent" line must not land among
+    // the results on standard output: the same finding comes with each
+    // result's notes instead, on standard error beside a text answer and as
+    // the "notes" list of a JSON answer.
+    set_flow_diagnostic_stream(nullptr);
 
     const std::string program = "solmet-cli " + app.get_subcommands().front()->get_name() + ": ";
     int status = 0;
@@ -248,6 +254,7 @@ int main(int argc, char** argv) {
                 print_json(reach_json(in, out, true));
             } else {
                 std::cout << describe_reach(out);
+                print_notes(out.trace);
             }
         } else if (run->parsed()) {
             const RunInputs in = read_run_inputs(run_opts.record(), run_opts.namer());
@@ -257,6 +264,7 @@ int main(int argc, char** argv) {
                 print_json(run_json(in, out, true));
             } else {
                 std::cout << describe_run(in, out);
+                print_notes(out.reach.trace);
             }
         } else if (batch->parsed()) {
             BatchOptions options;

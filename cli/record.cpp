@@ -1,5 +1,6 @@
 #include "record.hpp"
 
+#include "channel_slope.hpp"
 #include "field_text.hpp"
 
 #include <algorithm>
@@ -158,6 +159,12 @@ Stream parse_stream(const json& record, const InputNamer& name) {
     s.depth = number(record, key::depth, name);
     s.velocity = number(record, key::velocity, name);
     s.slope_pct = optional_number(record, key::slope, name);
+    if (s.slope_pct && !slope_usable(*s.slope_pct)) {
+        const json& typed = record.at(key::slope);
+        throw InputProblem(slope_refusal(name(key::slope), typed.is_string()
+                                                               ? typed.get_ref<const std::string&>()
+                                                               : typed.dump()));
+    }
     return s;
 }
 

@@ -56,6 +56,7 @@ void put_reach_results(Json& j, const ReachResult& out, bool with_trace) {
     j[key::exposure_hours_text] = out.exposure_hours_text;
     j[key::reach] = out.trace.L3;
     j[key::reach_length_text] = out.reach_length_text;
+    j[key::notes] = out.trace.notes;
     if (with_trace) j[key::trace] = trace_json(out.trace);
 }
 
@@ -103,6 +104,7 @@ const std::vector<std::string>& output_columns() {
         key::exposure_hours_text,
         key::reach,
         key::reach_length_text,
+        key::notes,
         key::error,
     };
     return columns;

@@ -32,11 +32,13 @@ inline constexpr const char* exposure_hours_text = "exposure_hours_text";
 inline constexpr const char* reach = "reach_ft";
 inline constexpr const char* reach_length_text = "reach_length_text";
 inline constexpr const char* trace = "trace";
+inline constexpr const char* notes = "notes"; // list of sentences on how the result was reached
 inline constexpr const char* error = "error";
 } // namespace key
 
 // Every key an output line can hold except the trace, in the order the JSON
-// objects list them; the columns of a CSV output.
+// objects list them; the columns of a CSV output (the notes list is written
+// there as its JSON text).
 const std::vector<std::string>& output_columns();
 
 Json load_json(const LoadInputs& in, const LoadResult& out);

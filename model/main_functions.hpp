@@ -4,6 +4,7 @@
 //
 //   catalogue.hpp        products_json, Product, products_json_to_array
 //   load_quantities.hpp  area, load and discharge of the form
+//   channel_slope.hpp    the usable range of the slope the user gives
 //   toolkit.hpp          grids, interpolation, zero crossings, solve_root, slug
 //   shear_velocity.hpp   estimate_shear_velocity (fixed fraction or Manning)
 //   dispersion.hpp       computeK, weighted_dispersion
@@ -11,14 +12,17 @@
 //   exposure_time.hpp    exposure_time of the slug in the starting reach
 //   stream_order.hpp     check_stream_order, compute_downstream_characteristics
 //   routing.hpp          compute_conc_C0tfn, compute_exposure
+//   reach_end.hpp        end_of_reach: where the reach ends inside an order
 //   spill_driver.hpp     SOLMET_spillcalc6 and its traced form
 
 #include "affected_length.hpp"
 #include "catalogue.hpp"
+#include "channel_slope.hpp"
 #include "dispersion.hpp"
 #include "exposure_time.hpp"
 #include "load_quantities.hpp"
 #include "model_error.hpp"
+#include "reach_end.hpp"
 #include "routing.hpp"
 #include "shear_velocity.hpp"
 #include "spill_driver.hpp"

@@ -32,9 +32,15 @@ double estimate_shear_velocity_helper(double h0, double Q, double n, double B, d
     return Q - (1 / n) * std::pow(R, 2.0 / 3.0) * std::sqrt(S0) * B * h0;
 }
 
-double estimate_shear_velocity(double B, double H, double U, double S0, double n, double f) {
-    if (S0 == 0) return std::sqrt(f / 8) * U;
+namespace {
 
+struct ManningShear {
+    double us;            // shear velocity at the actual depth, m/s
+    bool rough_turbulent; // roughness Reynolds number above 70
+};
+
+// Shear velocity of a sloped reach (S0 > 0) from Manning's normal depth.
+ManningShear manning_shear(double B, double H, double U, double S0, double n) {
     const double Q = (U * B) * H;
     // Wide-channel normal depth (hydraulic radius = depth): the solve's start.
     const double h0w = std::pow((n * Q) / (B * std::sqrt(S0)), 0.6);
@@ -49,12 +55,23 @@ double estimate_shear_velocity(double B, double H, double U, double S0, double n
     // Manning's equation holds. Only reported; the estimate stands either way.
     const double ks = std::pow(n / 0.038, 6);
     const double us_min = us0 < us ? us0 : us;
-    const bool RT = ((us_min * ks) / nu) > 70;
-    if (!RT) {
+    return {us, ((us_min * ks) / nu) > 70};
+}
+
+} // namespace
+
+double estimate_shear_velocity(double B, double H, double U, double S0, double n, double f) {
+    if (S0 == 0) return std::sqrt(f / 8) * U;
+    const ManningShear m = manning_shear(B, H, U, S0, n);
+    if (!m.rough_turbulent) {
         if (std::FILE* out = diagnostic_stream.load())
             std::fputs("FLOW IS NOT ROUGH TURBULENT\n", out);
     }
-    return us;
+    return m.us;
+}
+
+bool flow_is_rough_turbulent(double B, double H, double U, double S0, double n) {
+    return S0 == 0 || manning_shear(B, H, U, S0, n).rough_turbulent;
 }
 
 } // namespace solmet

@@ -26,6 +26,13 @@ double estimate_shear_velocity_helper(double h0, double Q, double n, double B, d
 // Never throws: a negative slope gives NaN.
 double estimate_shear_velocity(double B, double H, double U, double S0, double n, double f);
 
+// Whether Manning's equation, from which the shear velocity of a sloped reach
+// is estimated, applies: its roughness Reynolds number min(us, us0) ks/nu is
+// above 70 (rough turbulent flow). Same arguments as estimate_shear_velocity;
+// always true without a slope (S0 == 0), where Manning's equation is not used.
+// Prints nothing.
+bool flow_is_rough_turbulent(double B, double H, double U, double S0, double n);
+
 // Where the "FLOW IS NOT ROUGH TURBULENT" line goes: standard output unless a
 // front end redirects it (the command line keeps standard output for results
 // and sends it to standard error); nullptr drops it. Thread-safe.

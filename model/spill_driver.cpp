@@ -5,6 +5,7 @@
 #include "model_error.hpp"
 #include "reach_end.hpp"
 #include "routing.hpp"
+#include "shear_velocity.hpp"
 #include "stream_order.hpp"
 #include "toolkit.hpp"
 
@@ -32,11 +33,12 @@ double xso(int k) {
     return x;
 }
 
+std::string number(double v);
+
+// A distance in feet, to a tenth of a foot; shortest form, so that no value
+// is too long to write.
 std::string feet(double metres) {
-    char buf[32];
-    const double ft = std::round(metres / ft2m * 10) / 10;
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, ft, std::chars_format::fixed, 1);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return number(std::round(metres / ft2m * 10) / 10);
 }
 
 std::string number(double v) {
@@ -68,6 +70,23 @@ void require_non_negative(double v, const char* what) {
                                       "formulas: none of them gives a dispersion coefficient of "
                                       "at least 0.2 m^2/s ") +
                           where + ".");
+}
+
+// The note on reaches whose flow is not rough turbulent, where Manning's
+// equation gave their shear velocity; empty when every reach's flow is.
+std::string rough_turbulence_note(bool spill_reach, const std::vector<int>& orders) {
+    if (!spill_reach && orders.empty()) return {};
+    std::string where = spill_reach ? "the reach of the spill" : "";
+    if (!orders.empty()) {
+        if (spill_reach) where += " and ";
+        where += orders.size() == 1 ? "stream order " : "stream orders ";
+        for (std::size_t k = 0; k < orders.size(); ++k) {
+            if (k > 0) where += k + 1 == orders.size() ? " and " : ", ";
+            where += std::to_string(orders[k]);
+        }
+    }
+    return "The flow is not rough turbulent in " + where +
+           ": the shear velocity comes from Manning's equation, which assumes it is.";
 }
 
 // One downstream point: its routed record and what the march reads from it.
@@ -117,6 +136,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     require_positive(n, "Manning's n");
     require_positive(f, "friction factor");
 
+    const double B_ft = B;
     // Form units to SI.
     M = M * lb2mg;
     B = B * ft2m;
@@ -125,13 +145,23 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     Ls = Ls * ft2m;
     Ct = Ct / l2m3;
 
-    if (B > Bso[n_orders - 1])
-        throw NetworkRangeError("The stream is " + feet(B) +
+    if (B > Bso[n_orders - 1]) {
+        // The width as given, in full, against the limit to a hundredth of a
+        // foot rounded down: the two never read the same.
+        char limit[32];
+        const auto end = std::to_chars(limit, limit + sizeof limit,
+                                       std::floor(Bso[n_orders - 1] / ft2m * 100) / 100,
+                                       std::chars_format::fixed, 2)
+                             .ptr;
+        throw NetworkRangeError("The stream is " + number(B_ft) +
                                 " ft wide: wider than the largest river the model covers (" +
-                                feet(Bso[n_orders - 1]) + " ft).");
+                                std::string(limit, end) + " ft).");
+    }
 
     SpillTrace tr;
     const AffectedLength first = SOLMET_affectedlength(M, B, H, U, Ls, S0, Ct, n, f);
+    const bool spill_reach_not_rough = !flow_is_rough_turbulent(B, H, U, S0, n);
+    std::vector<int> orders_not_rough;
     const double Ld0 = first.Ld;
     const double K = first.K;
     if (std::isnan(K)) no_dispersion("in the reach of the spill");
@@ -210,6 +240,8 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
                 no_dispersion(("in stream order " + std::to_string(order)).c_str());
             const double x0 = mo.x0, Ui = mo.Ui, Ki = mo.Ki;
             const Vector xd = linear_grid(1.01 * x0, xso(order), nxi);
+            if (!flow_is_rough_turbulent(ds.Bds[SOchg], ds.Hds[SOchg], Ui, S0, n))
+                orders_not_rough.push_back(order);
 
             Vector Cu_in(Cu.size());
             for (std::size_t k = 0; k < Cu.size(); ++k)
@@ -263,6 +295,9 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
         }
     }
 
+    if (std::string note = rough_turbulence_note(spill_reach_not_rough, orders_not_rough);
+        !note.empty())
+        tr.notes.push_back(std::move(note));
     tr.temax = temax;
     tr.Ld = Ld;
     tr.L3 = Ld / ft2m;

@@ -5,6 +5,8 @@
 #include "vector_ops.hpp"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace solmet {
 
@@ -41,6 +43,10 @@ struct SpillTrace {
     Vector xt;                        // the 200 distances of the starting reach, m
     Vector te;                        // exposure time at each, s
     std::vector<MarchedOrder> orders; // the downstream march, in order
+    // What the user should know about how the result was reached, one
+    // sentence each (e.g. flow that is not rough turbulent where Manning's
+    // equation gave the shear velocity). Empty for most calculations.
+    std::vector<std::string> notes;
 };
 
 // The whole calculation with its trace. Inputs in form units: load M (lb),

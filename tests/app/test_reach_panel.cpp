@@ -457,6 +457,17 @@ void ReachPanelTest::notANumber_data() {
         << QStringList{"lineEdit_streamWidth=10", "lineEdit_streamDepth=1",
                        "lineEdit_streamVelocity=1", "lineEdit_slope= "}
         << "Slope (percent) is not a number: \" \"";
+    // A slope outside [1e-7, 100] percent drives the dispersion formulas to
+    // absurd coefficients; it is refused as typed before the model runs.
+    const QString outside = "Slope (percent): the channel slope must lie between 1e-7 and 100 "
+                            "percent (leave it empty, or 0, when it is not known); \"%1\" is "
+                            "outside that range.";
+    for (const char* typed : {"1e-300", "-1", "150", "1e100", "inf"}) {
+        QTest::newRow(qPrintable(QString("slope %1").arg(typed)))
+            << QStringList{"lineEdit_streamWidth=10", "lineEdit_streamDepth=1",
+                           "lineEdit_streamVelocity=1", QString("lineEdit_slope=") + typed}
+            << outside.arg(typed);
+    }
 }
 
 void ReachPanelTest::notANumber() {

@@ -94,7 +94,7 @@ TEST(CliBatch, EveryLineIsAnsweredInOrderAndFailuresMakeStatusOne) {
         {R"({"id": 11, "shape": "circle", "r1_ft": 3})", {11, "r1_ft", {}, {}}},
         {"[1, 2]", {{}, "JSON object", {}, {}}},
         // The model's note on a very slight slope must not break the output.
-        {with_id(reach_line({{"slope_pct", "1e-8"}}), 13).dump(), {13, {}, {}, {}}},
+        {with_id(reach_line({{"slope_pct", "1e-7"}}), 13).dump(), {13, {}, {}, {}}},
     };
     std::vector<std::string> input;
     for (const auto& c : cases)

@@ -319,12 +319,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingRun{"InfiniteDepth", reach_with("--depth", "inf"), "depth"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CliDiagnostics, FlowNoteGoesToStandardErrorNotAmongResults) {
-    // So slight a slope gives a shear velocity below the rough-turbulent limit.
-    const Outcome o = run_cli(with(reach_with("--load", "20"), {"--slope", "1e-8", "--json"}));
-    ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.err.find("FLOW IS NOT ROUGH TURBULENT"), std::string::npos) << o.err;
-    EXPECT_NO_THROW(json::parse(o.out)) << o.out;
+// Flow that is not rough turbulent where Manning's equation gave the shear
+// velocity: a 1 ft creek at the flattest slope taken, 1e-7 %. The finding
+// comes with the result (a note on standard error beside a text answer, the
+// "notes" list of a JSON answer), never among the results on standard output.
+TEST(CliDiagnostics, FlowNoteComesWithTheResult) {
+    const Args creek{"reach",   "--load",     "20",         "--width", "1",
+                     "--depth", "0.5",        "--velocity", "1",       "--misapplication-length",
+                     "30",      "--toxicity", "100",        "--slope", "1e-7"};
+    const json out = parse_output(run_cli(with(creek, {"--json"})));
+    ASSERT_EQ(out.at("notes").size(), 1u);
+    EXPECT_NE(out["notes"][0].get<std::string>().find("not rough turbulent"), std::string::npos);
+
+    const Outcome text = run_cli(creek);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(lines_of(text.out).size(), 3u) << text.out;
+    EXPECT_NE(text.err.find("Note: The flow is not rough turbulent"), std::string::npos)
+        << text.err;
+    EXPECT_EQ(text.err.find("FLOW IS NOT ROUGH TURBULENT"), std::string::npos) << text.err;
+
+    // The no-march worked example has nothing to note.
+    EXPECT_EQ(parse_output(run_cli(with(reach_with("--load", "20"), {"--json"}))).at("notes"),
+              json::array());
 }
 
 } // namespace

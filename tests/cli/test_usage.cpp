@@ -189,4 +189,24 @@ TEST(CliOutput, ResultsThatCannotBeWrittenAreAFailure) {
     }
 }
 
+// A slope outside [1e-7 %, 100 %] drives the dispersion formulas to absurd
+// coefficients (1e-300 % once gave 1.8e59 m^2/s and a reach of 30 ft as a
+// result): refused naming the option, its unit and the value as typed, in
+// the batch as on the command line. 0 still means "not given".
+TEST(CliSlope, OutsideItsRangeIsRefusedAsTyped) {
+    for (const char* typed : {"1e-300", "9.9e-8", "100.5", "1e100", "-1", "-0.5", "inf", "nan"}) {
+        SCOPED_TRACE(typed);
+        const Outcome o = run_cli(reach_args({"--slope", typed}));
+        EXPECT_EQ(o.status, 2) << o.err;
+        EXPECT_EQ(o.out, "");
+        for (const std::string& mention :
+             {std::string("--slope"), std::string("percent"), "\"" + std::string(typed) + "\""})
+            EXPECT_NE(o.err.find(mention), std::string::npos) << o.err;
+    }
+    for (const char* typed : {"0", "1e-7", "0.5", "100"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(run_cli(reach_args({"--slope", typed})).status, 0);
+    }
+}
+
 } // namespace

@@ -32,6 +32,7 @@ targets=(
   "driver 300 256"
   "batch_json 300 1024"
   "batch_csv 300 1024"
+  "case_file 10 8192"
 )
 
 # The model's parallel loops stay on one core: the runs take turns with

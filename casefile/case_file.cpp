@@ -54,7 +54,7 @@ json parse_strictly(std::string_view bytes) {
     json doc;
     try {
         doc = json::parse(bytes.begin(), bytes.end(), check);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // a syntax error, or a number beyond double's range
         if (too_deep) throw CaseFileError("The file is nested deeper than a case file ever is.");
         if (!duplicate.empty())
             throw CaseFileError("The file names " + echoed(duplicate) + " twice.");

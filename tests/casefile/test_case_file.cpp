@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"cut short", R"({"format": "solmet-case", "version": 1, "inputs": {)",
                   "not valid JSON"},
         Malformed{"an array", "[1, 2]", "not a SOLMET case file"},
+        // Found by fuzzing: a number beyond the range of a double ended the
+        // program instead of being refused.
+        Malformed{"number overflow", "{\"version\": 1E999}", "not valid JSON"},
         Malformed{"no format", R"({"version": 1})", "not a SOLMET case file"},
         Malformed{"another format", R"({"format": "solmet-batch", "version": 1})",
                   "not a SOLMET case file"},

@@ -1,0 +1,67 @@
+#pragma once
+// The printable report of one case: what was dropped where, on which stream,
+// what the calculator said and with which version of it. Built as one
+// paginated document, so the PDF export and the printer get the same pages.
+//
+// The report computes nothing: the window (or the command line) hands in the
+// texts it shows and the plots it drew, rendered at print resolution.
+
+#include "case_file.hpp"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QLocale>
+#include <QPageSize>
+#include <QString>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QPagedPaintDevice;
+class QTextDocument;
+QT_END_NAMESPACE
+
+namespace solmet::app {
+
+// One labelled line of a table: "Stream Width (feet)" and "10".
+struct ReportLine {
+    QString label;
+    QString value;
+};
+
+struct ReportFigure {
+    QString caption;
+    QImage image; // rendered at print resolution (about 300 dpi at its printed width)
+};
+
+struct ReportContent {
+    QString program;     // "SOLMET 1.0.2"
+    QDateTime generated; // date of the report
+    solmet::casefile::Incident incident;
+    QList<ReportLine> inputs;    // inputs with their units
+    QList<ReportLine> results;   // the form's results and their readable forms
+    QList<ReportLine> point;     // times at the point of interest; empty when none is set
+    QList<ReportLine> range;     // percentiles of an uncertainty range; empty when none
+    QList<ReportFigure> figures; // the results panel's plots
+    QString assumptions;         // plain text of the Assumptions box
+    QString disclaimer;          // plain text of the Disclaimer
+};
+
+// US Letter where the locale's country uses it (the United States, Canada,
+// Mexico, the Philippines and a few others), A4 elsewhere.
+QPageSize::PageSizeId report_page_size(const QLocale& locale);
+
+// The report as a document laid out for pages of `page` size. Every text the
+// user typed is escaped: a name like "<b>" prints as typed, never as markup.
+std::unique_ptr<QTextDocument> build_report(const ReportContent& content, const QPageSize& page);
+
+// Writes the report as a PDF at `path`, atomically: a failed write leaves an
+// existing file whole. Returns an empty string, or why it failed.
+QString write_report_pdf(const ReportContent& content, const QString& path, const QPageSize& page);
+
+// Prints the report's pages on a device already set up (a QPrinter after the
+// print dialog).
+void print_report(const ReportContent& content, QPagedPaintDevice* device);
+
+} // namespace solmet::app

@@ -12,6 +12,9 @@
 //   stream_order.hpp     check_stream_order, compute_downstream_characteristics
 //   routing.hpp          compute_conc_C0tfn, compute_exposure
 //   spill_driver.hpp     SOLMET_spillcalc6 and its traced form
+//   slug_passage.hpp     arrival, peak and clear of the slug at a point
+//   point_history.hpp    point_history: the concentration over time at a point
+//   profile.hpp          spill_profile: peaks and exposure along the stream
 
 #include "affected_length.hpp"
 #include "catalogue.hpp"
@@ -19,8 +22,11 @@
 #include "exposure_time.hpp"
 #include "load_quantities.hpp"
 #include "model_error.hpp"
+#include "point_history.hpp"
+#include "profile.hpp"
 #include "routing.hpp"
 #include "shear_velocity.hpp"
+#include "slug_passage.hpp"
 #include "spill_driver.hpp"
 #include "stream_order.hpp"
 #include "toolkit.hpp"

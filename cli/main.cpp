@@ -3,6 +3,8 @@
 // batch.cpp.
 
 #include "batch.hpp"
+#include "field_text.hpp"
+#include "profile_report.hpp"
 #include "record.hpp"
 #include "report.hpp"
 #include "scenario.hpp"
@@ -109,6 +111,58 @@ void warn_if_historic(const LoadInputs& in) {
     if (catalogue().at(in.product).historic) std::cerr << "Warning: " << historic_warning << '\n';
 }
 
+// The inputs of `reach` or of `run`, none required by the parser: which set
+// was given decides, and the record readers name what is missing.
+void add_scenario_options(RecordOptions& o, CLI::App& app) {
+    o.add(app, key::load, "--load", "LB",
+          "Load of tank mix delivered to the stream (lb), used as given (with "
+          "--misapplication-length and --toxicity, as `reach` takes them)");
+    o.add(app, key::misapplication_length, "--misapplication-length", "FT",
+          "Misapplication length: the longest dimension of the drop along the stream (ft)");
+    o.add(app, key::toxicity, "--toxicity", "MG_PER_L", "Toxicity value of the product (mg/L)");
+    o.add(app, key::shape, "--shape", "SHAPE",
+          "Or the drop, as `run` takes it: rectangle, ellipse or circle (any case)");
+    o.add(app, key::drop_length, "--drop-length", "FT", "Rectangle: length of the drop (ft)");
+    o.add(app, key::drop_width, "--drop-width", "FT", "Rectangle: width of the drop (ft)");
+    o.add(app, key::r1, "--r1", "FT", "Ellipse: semiminor axis R1 (ft)");
+    o.add(app, key::r2, "--r2", "FT", "Ellipse: semimajor axis R2 (ft)");
+    o.add(app, key::radius, "--radius", "FT", "Circle: radius of the drop (ft)");
+    o.add(app, key::product, "--product", "NAME_OR_INDEX",
+          "Retardant product: its exact name or its index in `solmet-cli products`");
+    o.add(app, key::rate, "--rate", "GAL_PER_100FT2",
+          "Application rate (gallons of tank mix per 100 sq ft)");
+    add_stream_options(o, app);
+}
+
+bool option_given(const nlohmann::json& record, const char* k) {
+    const auto it = record.find(k);
+    return it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
+}
+
+// Step 2 of the inputs given: a drop (`run`) when --shape is there, else a
+// load (`reach`). Throws InputProblem for a mix of the two.
+ReachResult compute_scenario(const RecordOptions& o) {
+    const nlohmann::json record = o.record();
+    const InputNamer name = o.namer();
+    if (option_given(record, key::shape)) {
+        for (const char* k : {key::load, key::misapplication_length, key::toxicity}) {
+            if (option_given(record, k))
+                throw InputProblem(name(k) + " does not go with --shape: the drop and the "
+                                             "product give the load, misapplication length and "
+                                             "toxicity value");
+        }
+        const RunInputs in = read_run_inputs(record, name);
+        warn_if_historic(in.load);
+        return compute_run(in).reach;
+    }
+    for (const char* k : {key::drop_length, key::drop_width, key::r1, key::r2, key::radius,
+                          key::product, key::rate}) {
+        if (option_given(record, k))
+            throw InputProblem("missing --shape: " + name(k) + " describes a drop");
+    }
+    return compute_reach(read_reach_inputs(record, name));
+}
+
 const char* const number_rule_note =
     "Numbers are read as the calculator's fields read them: \".\" as decimal point, "
     "digits may be grouped by \"_\" (1_000), no grouping commas.";
@@ -173,6 +227,53 @@ int main(int argc, char** argv) {
     add_stream_options(run_opts, *run);
     json_flag(run);
 
+    std::string profile_format = "text";
+    RecordOptions profile_opts;
+    CLI::App* profile = app.add_subcommand(
+        "profile", "Peak concentration (mg/L) and exposure time above the toxicity value (s) "
+                   "along the stream, from the drop down through every stream order the "
+                   "calculation crossed; the inputs of `reach` or of `run`");
+    add_scenario_options(profile_opts, *profile);
+    CLI::Option* profile_format_opt =
+        profile
+            ->add_option("--format", profile_format,
+                         "text (the default), csv (distance_ft, order, peak_mg_l, exposure_s) "
+                         "or json")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"text", "csv", "json"}));
+    profile
+        ->add_flag("--json", json_out,
+                   "One JSON object: points, confluences_ft, reach_ft and exposure_s")
+        ->excludes(profile_format_opt);
+
+    std::string point_format = "text";
+    std::string point_at;
+    bool point_series = false;
+    RecordOptions point_opts;
+    CLI::App* point = app.add_subcommand(
+        "point", "Concentration over time at one point downstream of the drop: arrival, peak "
+                 "and clear times (s from the drop) and the peak (mg/L); the inputs of `reach` "
+                 "or of `run`");
+    point
+        ->add_option("--at", point_at,
+                     "The point: distance downstream of the upstream end of the drop (ft)")
+        ->type_name("FEET")
+        ->required();
+    add_scenario_options(point_opts, *point);
+    CLI::Option* point_format_opt =
+        point
+            ->add_option("--format", point_format,
+                         "text (the default), csv (a header row and one row; with --series the "
+                         "two columns t_s, c_mg_l) or json")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"text", "csv", "json"}));
+    point
+        ->add_flag("--json", json_out,
+                   "One JSON object: distance_ft, order, arrival_s, peak_s, peak_mg_l, clear_s, "
+                   "duration_s (null when the toxicity value is never reached)")
+        ->excludes(point_format_opt);
+    point->add_flag("--series", point_series, "Add the concentration curve: t_s and c_mg_l");
+
     std::string batch_file = "-";
     std::string batch_format = "jsonl";
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -217,7 +318,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
             std::cerr << "solmet-cli: unknown subcommand \"" << argv[1]
-                      << "\" (products, load, reach, run or batch)\n";
+                      << "\" (products, load, reach, run, profile, point or batch)\n";
             return exit_usage;
         }
         return app.exit(e) == 0 ? 0 : exit_usage;
@@ -265,6 +366,28 @@ int main(int argc, char** argv) {
             } else {
                 std::cout << describe_run(in, out);
                 print_notes(out.reach.trace);
+            }
+        } else if (profile->parsed()) {
+            const ReachResult out = compute_scenario(profile_opts);
+            const SpillProfile prof = spill_profile(out.trace);
+            if (json_out || profile_format == "json") {
+                print_json(profile_json(out.trace, prof));
+            } else if (profile_format == "csv") {
+                std::cout << profile_csv(prof);
+            } else {
+                std::cout << describe_profile(out.trace, prof);
+            }
+        } else if (point->parsed()) {
+            const std::optional<double> at = text::parse_number(point_at);
+            if (!at) throw InputProblem("--at: \"" + point_at + "\" is not a number");
+            const ReachResult out = compute_scenario(point_opts);
+            const PointHistory h = point_history(out.trace, *at * ft2m);
+            if (json_out || point_format == "json") {
+                print_json(point_json(*at, h, point_series));
+            } else if (point_format == "csv") {
+                std::cout << point_csv(*at, h, point_series);
+            } else {
+                std::cout << describe_point(*at, h, point_series);
             }
         } else if (batch->parsed()) {
             BatchOptions options;

@@ -14,6 +14,9 @@
 //   routing.hpp          compute_conc_C0tfn, compute_exposure
 //   reach_end.hpp        end_of_reach: where the reach ends inside an order
 //   spill_driver.hpp     SOLMET_spillcalc6 and its traced form
+//   slug_passage.hpp     arrival, peak and clear of the slug at a point
+//   point_history.hpp    point_history: the concentration over time at a point
+//   profile.hpp          spill_profile: peaks and exposure along the stream
 
 #include "affected_length.hpp"
 #include "catalogue.hpp"
@@ -23,8 +26,11 @@
 #include "load_quantities.hpp"
 #include "model_error.hpp"
 #include "reach_end.hpp"
+#include "point_history.hpp"
+#include "profile.hpp"
 #include "routing.hpp"
 #include "shear_velocity.hpp"
+#include "slug_passage.hpp"
 #include "spill_driver.hpp"
 #include "stream_order.hpp"
 #include "toolkit.hpp"

@@ -195,6 +195,13 @@ ConcentrationRecord compute_conc_C0tfn(double x, double x0, double U, double K, 
 }
 
 double compute_exposure(const Vector& t, const Vector& C, double Ct) {
+    const ExposureCrossings x = exposure_crossings(t, C, Ct);
+    // No usable sample: the cloud never reached the point, so no exposure.
+    if (!x.arrived) return 0.0;
+    return x.tf - x.tr;
+}
+
+ExposureCrossings exposure_crossings(const Vector& t, const Vector& C, double Ct) {
     // Samples of exactly 0 lie outside the cloud and take no part. NaN stays.
     Vector tk, Ck;
     tk.reserve(t.size());
@@ -205,22 +212,45 @@ double compute_exposure(const Vector& t, const Vector& C, double Ct) {
             Ck.push_back(C[k]);
         }
     }
-    // No usable sample: the cloud never reached the point, so no exposure.
-    if (std::all_of(Ck.begin(), Ck.end(), [](double c) { return std::isnan(c); })) return 0.0;
+    ExposureCrossings x;
+    if (std::all_of(Ck.begin(), Ck.end(), [](double c) { return std::isnan(c); })) return x;
 
+    x.arrived = true;
     const std::size_t p = argmax_first_skip_nan(Ck);
     const Vector C_rise(Ck.begin(), Ck.begin() + static_cast<std::ptrdiff_t>(p + 1));
     const Vector t_rise(tk.begin(), tk.begin() + static_cast<std::ptrdiff_t>(p + 1));
-    const double tr = interpolate_linear(Ct, C_rise, t_rise);
+    x.tr = interpolate_linear(Ct, C_rise, t_rise);
 
     // Peak at the last kept sample: the concentration is still at its highest
     // when the record ends, so the exposure lasts to the end of the window.
-    if (p + 1 == Ck.size()) return tk[p] - tr;
+    if (p + 1 == Ck.size()) {
+        x.tf = tk[p];
+        return x;
+    }
 
     const Vector C_fall(Ck.rbegin(), Ck.rend() - static_cast<std::ptrdiff_t>(p + 1));
     const Vector t_fall(tk.rbegin(), tk.rend() - static_cast<std::ptrdiff_t>(p + 1));
-    const double tf = interpolate_linear(Ct, C_fall, t_fall);
-    return tf - tr;
+    x.tf = interpolate_linear(Ct, C_fall, t_fall);
+    return x;
+}
+
+RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector& tu,
+                        const Vector& Cu_in, double tmax, double Ct) {
+    RoutedPoint p;
+    p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
+    // Cut off: the last output time holds the largest value (the cloud is
+    // still rising, or has not arrived at all and the curve is all zeros), or
+    // the tail is still at or above Ct.
+    auto cut_off = [&](const ConcentrationRecord& r) {
+        const double last = r.C.back();
+        return last >= max_whole(r.C) || last >= Ct;
+    };
+    while (cut_off(p.rec) && p.reroutes < max_window_doublings) {
+        tmax *= 2;
+        ++p.reroutes;
+        p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
+    }
+    return p;
 }
 
 } // namespace solmet

@@ -22,7 +22,6 @@ constexpr std::size_t nt = 100; // times in the record at the first confluence
 constexpr std::size_t nx = 200; // distances evaluated in the starting reach
 constexpr std::size_t nxi = 15; // points evaluated in each downstream order
 constexpr double fracx = 0.95;  // starting-reach distances end at this fraction of Ld0
-constexpr int max_window_doublings = 20;
 
 // Distance from the spill to the downstream end of order k (1..10), m: the
 // running sum of the typical reach lengths.
@@ -89,39 +88,6 @@ std::string rough_turbulence_note(bool spill_reach, const std::vector<int>& orde
            ": the shear velocity comes from Manning's equation, which assumes it is.";
 }
 
-// One downstream point: its routed record and what the march reads from it.
-struct RoutedPoint {
-    ConcentrationRecord rec;
-    int reroutes = 0;
-};
-
-// Routes the record (tu, Cu/Qr) from the confluence x0 to xd over the window
-// ending at tmax. The window times the whole distance from the spill at this
-// order's velocity, but the upstream orders are slower: several orders down
-// the routed cloud can still be rising when the window ends, and its peak and
-// exposure would be cut off. Only then is the point routed again with the
-// window end doubled, until the peak lies inside and the tail has fallen below
-// Ct (at most max_window_doublings times); a curve the window already
-// contains is left exactly as it is.
-RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector& tu,
-                        const Vector& Cu_in, double tmax, double Ct) {
-    RoutedPoint p;
-    p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
-    // Cut off: the last output time holds the largest value (the cloud is
-    // still rising, or has not arrived at all and the curve is all zeros), or
-    // the tail is still at or above Ct.
-    auto cut_off = [&](const ConcentrationRecord& r) {
-        const double last = r.C.back();
-        return last >= max_whole(r.C) || last >= Ct;
-    };
-    while (cut_off(p.rec) && p.reroutes < max_window_doublings) {
-        tmax *= 2;
-        ++p.reroutes;
-        p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
-    }
-    return p;
-}
-
 } // namespace
 
 SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, double S0,
@@ -159,6 +125,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     }
 
     SpillTrace tr;
+    tr.si = {M, B, H, U, Ls, S0, Ct, n, f};
     const AffectedLength first = SOLMET_affectedlength(M, B, H, U, Ls, S0, Ct, n, f);
     const bool spill_reach_not_rough = !flow_is_rough_turbulent(B, H, U, S0, n);
     std::vector<int> orders_not_rough;
@@ -225,6 +192,9 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
 
         const DownstreamCharacteristics ds =
             compute_downstream_characteristics(B, H, U, SO1, Qr, f, S0, n);
+        tr.tmu = tmu;
+        tr.Uds = ds.Uds;
+        tr.Kds = ds.Kds;
 
         int SOchg = 0;
         const bool measure_exposure = !temaxfound;
@@ -236,12 +206,15 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
             mo.x0 = xso(SO1 + SOchg);
             mo.Ui = ds.Uds[SOchg];
             mo.Ki = ds.Kds[SOchg];
+            mo.tu = tu;
+            mo.Cu = Cu;
             if (std::isnan(mo.Ki))
                 no_dispersion(("in stream order " + std::to_string(order)).c_str());
             const double x0 = mo.x0, Ui = mo.Ui, Ki = mo.Ki;
             const Vector xd = linear_grid(1.01 * x0, xso(order), nxi);
             if (!flow_is_rough_turbulent(ds.Bds[SOchg], ds.Hds[SOchg], Ui, S0, n))
                 orders_not_rough.push_back(order);
+            mo.exposure_measured = measure_exposure;
 
             Vector Cu_in(Cu.size());
             for (std::size_t k = 0; k < Cu.size(); ++k)

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <vector>
+#include <cmath>
 
 namespace solmet {
 
@@ -17,15 +18,31 @@ inline constexpr double Qr = 2;            // discharge ratio between neighbouri
 
 // One downstream order of the march.
 struct MarchedOrder {
-    int order = 0;    // stream order SO1 + SOchg + 1
-    double x0 = 0;    // confluence at the head of the order, m from the spill
-    double Ui = 0;    // velocity of the order, m/s
-    double Ki = 0;    // dispersion coefficient of the order, m^2/s
-    Vector xd;        // the 15 points of the order, m from the spill
-    Vector Cp;        // peak concentration at each point, mg/m^3
-    Vector Tes;       // exposure time at each point, s (zeros once temax is found)
-    double temax = 0; // running maximum exposure time after this order, s
-    int reroutes = 0; // routings of this order whose time window had to be widened
+    int order = 0;                  // stream order SO1 + SOchg + 1
+    double x0 = 0;                  // confluence at the head of the order, m from the spill
+    double Ui = 0;                  // velocity of the order, m/s
+    double Ki = 0;                  // dispersion coefficient of the order, m^2/s
+    Vector xd;                      // the 15 points of the order, m from the spill
+    Vector Cp;                      // peak concentration at each point, mg/m^3
+    Vector Tes;                     // exposure time at each point, s (zeros once temax is found)
+    double temax = 0;               // running maximum exposure time after this order, s
+    int reroutes = 0;               // routings of this order whose time window had to be widened
+    Vector tu;                      // upstream record at the confluence x0: times, s from the drop
+    Vector Cu;                      // its concentrations, mg/m^3, before the division by Qr
+    bool exposure_measured = false; // Tes holds this order's own exposure times
+};
+
+// The driver's inputs in the SI units the model works in.
+struct SpillInputsSI {
+    double M = 0;  // load, mg
+    double B = 0;  // width, m
+    double H = 0;  // depth, m
+    double U = 0;  // velocity, m/s
+    double Ls = 0; // misapplication length, m
+    double S0 = 0; // slope, m/m
+    double Ct = 0; // toxicity value, mg/m^3
+    double n = 0;  // Manning's n
+    double f = 0;  // friction factor
 };
 
 // Everything the driver computed on the way to its result.
@@ -47,6 +64,9 @@ struct SpillTrace {
     // sentence each (e.g. flow that is not rough turbulent where Manning's
     // equation gave the shear velocity). Empty for most calculations.
     std::vector<std::string> notes;
+    SpillInputsSI si;                 // the inputs, converted
+    double tmu = NAN; // mean travel time to the first confluence, s (NaN without a march)
+    Vector Uds, Kds;  // velocity (m/s) and dispersion (m^2/s) of orders SO1+1..10 (march only)
 };
 
 // The whole calculation with its trace. Inputs in form units: load M (lb),

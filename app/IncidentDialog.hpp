@@ -1,0 +1,39 @@
+#pragma once
+// Edit → Incident Details…: who, what and where of the incident, all
+// optional. Latitude and longitude are checked as decimal degrees before the
+// dialog accepts; a field that is out of range is marked and named.
+
+#include "case_file.hpp"
+
+#include <QDialog>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+QT_END_NAMESPACE
+
+class IncidentDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit IncidentDialog(const solmet::casefile::Incident& incident, QWidget* parent = nullptr);
+
+    solmet::casefile::Incident incident() const;
+
+  public slots:
+    void accept() override;
+
+  private:
+    // Why the coordinates cannot be kept, or empty; marks the fields.
+    QString coordinateProblems();
+
+    QLineEdit* name;
+    QLineEdit* datetime;
+    QLineEdit* stream;
+    QLineEdit* latitude;
+    QLineEdit* longitude;
+    QLineEdit* reporter;
+    QPlainTextEdit* notes;
+    QLabel* problem;
+};

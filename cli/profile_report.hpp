@@ -1,0 +1,40 @@
+#pragma once
+// The profile along the stream and the history at a point, written out: JSON,
+// CSV and text for a terminal. Distances in feet from the upstream end of the
+// drop, concentrations in mg/L, times in seconds from the drop; numbers at
+// full precision.
+
+#include "report.hpp"
+
+#include <string>
+
+namespace solmet::cli {
+
+// {"points": [{distance_ft, order, peak_mg_l, exposure_s}, ...],
+//  "confluences_ft": [...], "reach_ft": L3, "exposure_s": temax}; an exposure
+// the march did not measure is null.
+Json profile_json(const SpillTrace& trace, const SpillProfile& profile);
+
+// A header row distance_ft,order,peak_mg_l,exposure_s, then one row per
+// point (an unmeasured exposure is an empty cell).
+std::string profile_csv(const SpillProfile& profile);
+
+// The points as aligned columns, then the confluences, the affected reach and
+// the longest exposure.
+std::string describe_profile(const SpillTrace& trace, const SpillProfile& profile);
+
+// {distance_ft, order, arrival_s, peak_s, peak_mg_l, clear_s, duration_s},
+// arrival, clear and duration null when the toxicity value is never reached;
+// with the series also "t_s" and "c_mg_l" arrays. distance_ft is the point as
+// given.
+Json point_json(double distance_ft, const PointHistory& h, bool with_series);
+
+// The keys of point_json as a header row and one row of values; with the
+// series instead the two columns t_s,c_mg_l.
+std::string point_csv(double distance_ft, const PointHistory& h, bool with_series);
+
+// One landmark a line; with the series then two columns of time and
+// concentration.
+std::string describe_point(double distance_ft, const PointHistory& h, bool with_series);
+
+} // namespace solmet::cli

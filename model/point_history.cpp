@@ -1,0 +1,163 @@
+#include "point_history.hpp"
+
+#include "model_error.hpp"
+#include "routing.hpp"
+#include "slug_passage.hpp"
+#include "stream_order.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace solmet {
+
+namespace {
+
+constexpr double nsig = 6; // the march's window margin, standard deviations of travel time
+constexpr double first_point = 1.01; // an order's first march point, as a multiple of x0
+
+std::string number(double v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+std::string feet(double metres) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(metres / ft2m),
+                                         std::chars_format::fixed, 0);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+PointHistory closed_form(const SpillTrace& tr, double x, int order) {
+    const Slug s{tr.C0, tr.si.U, tr.K, tr.si.Ls};
+    const Passage p = slug_passage(s, x, tr.si.Ct);
+    const SampledCurve curve = slug_curve(s, x, p, tr.si.Ct, history_samples);
+    PointHistory h;
+    h.x = x;
+    h.order = order;
+    h.t_peak = p.t_peak;
+    h.C_peak = p.C_peak;
+    h.reaches = p.reaches;
+    if (p.reaches) {
+        h.arrival = p.arrival;
+        h.clear = p.clear;
+        h.duration = p.clear - p.arrival;
+    }
+    h.t = curve.t;
+    h.C = curve.C;
+    return h;
+}
+
+// The record that enters an order at its confluence.
+struct Inflow {
+    Vector tu, Cu; // undivided: route() divides by Qr
+};
+
+double velocity_of(const SpillTrace& tr, int order) {
+    return tr.Uds.at(static_cast<std::size_t>(order - tr.SO1 - 1));
+}
+
+double dispersion_of(const SpillTrace& tr, int order) {
+    const double K = tr.Kds.at(static_cast<std::size_t>(order - tr.SO1 - 1));
+    if (std::isnan(K))
+        throw DispersionError("The stream is too small or too slow for the dispersion formulas: "
+                              "none of them gives a dispersion coefficient of at least 0.2 m^2/s "
+                              "in stream order " +
+                              std::to_string(order) + ".");
+    return K;
+}
+
+// The record at x in `order`, routed from the order's confluence as the march
+// routes each of its points.
+ConcentrationRecord route(const SpillTrace& tr, int order, const Inflow& in, double x) {
+    const double x0 = order_end(order - 1);
+    const double Ui = velocity_of(tr, order);
+    const double Ki = dispersion_of(tr, order);
+    Vector Cu_in(in.Cu.size());
+    for (std::size_t k = 0; k < in.Cu.size(); ++k)
+        Cu_in[k] = in.Cu[k] / Qr;
+    const double tmax = tr.tmu + x / Ui + nsig * std::sqrt(2 * Ki * x / std::pow(Ui, 3.0));
+    return route_point(x, x0, Ui, Ki, in.tu, Cu_in, tmax, tr.si.Ct).rec;
+}
+
+PointHistory routed(const SpillTrace& tr, double x, int order) {
+    const MarchedOrder& last = tr.orders.back();
+    Inflow in;
+    if (order <= last.order) {
+        const MarchedOrder& mo = tr.orders.at(static_cast<std::size_t>(order - tr.SO1 - 1));
+        in = {mo.tu, mo.Cu};
+    } else {
+        // Beyond the march: the record of the end of each order becomes the
+        // inflow of the next, as the march would have carried it.
+        in = {last.tu, last.Cu};
+        for (int o = last.order; o < order; ++o) {
+            ConcentrationRecord end = route(tr, o, in, order_end(o));
+            in = {std::move(end.t), std::move(end.C)};
+        }
+    }
+    ConcentrationRecord rec;
+    const double x0 = order_end(order - 1);
+    if (x < first_point * x0) {
+        // Closer to the confluence than the order's first point, the reach is
+        // too short for the routing's 1000 source-time nodes to resolve its
+        // travel-time density, and the routed peak would fall away to nothing
+        // at the confluence. Over less than 1 % of the distance from the spill
+        // dispersion changes the record little: carry it by advection alone.
+        const double delay = (x - x0) / velocity_of(tr, order);
+        dispersion_of(tr, order); // an order without a dispersion coefficient still fails
+        rec.t.resize(in.tu.size());
+        rec.C.resize(in.Cu.size());
+        for (std::size_t k = 0; k < in.tu.size(); ++k) {
+            rec.t[k] = in.tu[k] + delay;
+            rec.C[k] = in.Cu[k] / Qr;
+        }
+    } else {
+        rec = route(tr, order, in, x);
+    }
+
+    PointHistory h;
+    h.x = x;
+    h.order = order;
+    h.routed = true;
+    h.C_peak = max_whole(rec.C);
+    h.t_peak = rec.t[argmax_first_nan_wins(rec.C)];
+    h.reaches = h.C_peak >= tr.si.Ct;
+    if (h.reaches) {
+        const ExposureCrossings c = exposure_crossings(rec.t, rec.C, tr.si.Ct);
+        h.arrival = c.tr;
+        h.clear = c.tf;
+        h.duration = c.tf - c.tr;
+    }
+    h.t = std::move(rec.t);
+    h.C = std::move(rec.C);
+    return h;
+}
+
+} // namespace
+
+double order_end(int k) {
+    double x = 0.0;
+    for (int o = 1; o <= k; ++o)
+        x += Lm[static_cast<std::size_t>(o - 1)];
+    return x;
+}
+
+PointHistory point_history(const SpillTrace& trace, double x) {
+    if (!std::isfinite(x) || !(x > 0))
+        throw InputError("The point of interest must be a positive distance downstream of the "
+                         "drop (got " +
+                         number(x / ft2m) + " ft).");
+    if (x > order_end(n_orders))
+        throw NetworkRangeError("The point of interest, " + feet(x) +
+                                " ft downstream, lies beyond the largest river the model covers "
+                                "(stream order 10, which ends " +
+                                feet(order_end(n_orders)) + " ft downstream of the spill).");
+    if (trace.orders.empty() || x <= order_end(trace.SO1)) return closed_form(trace, x, trace.SO1);
+    int order = trace.SO1 + 1;
+    while (x > order_end(order))
+        ++order;
+    return routed(trace, x, order);
+}
+
+} // namespace solmet

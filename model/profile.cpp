@@ -1,0 +1,60 @@
+#include "profile.hpp"
+
+#include "point_history.hpp"
+#include "slug_passage.hpp"
+#include "toolkit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solmet {
+
+namespace {
+
+// Distances of the starting reach: from Ls to its end, even in log distance.
+Vector starting_distances(const SpillTrace& tr) {
+    const double Ls = tr.si.Ls;
+    const double end = tr.orders.empty() ? 1.5 * std::max(tr.Ld, Ls) : order_end(tr.SO1);
+    const double start = end > Ls ? Ls : end / 2;
+    Vector x = log_grid(std::log10(start), std::log10(end), profile_starting_points);
+    x.front() = start; // exactly, not 10^log10(start)
+    x.back() = end;
+    return x;
+}
+
+} // namespace
+
+SpillProfile spill_profile(const SpillTrace& tr) {
+    SpillProfile p;
+    p.Ct = tr.si.Ct;
+    p.Ld = tr.Ld;
+    p.temax = tr.temax;
+
+    const Slug slug{tr.C0, tr.si.U, tr.K, tr.si.Ls};
+    const Vector xs = starting_distances(tr);
+    p.points.resize(xs.size());
+#pragma omp parallel for schedule(static)
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const Passage s = slug_passage(slug, xs[k], tr.si.Ct);
+        p.points[k] = {xs[k], tr.SO1, s.C_peak, s.reaches ? s.clear - s.arrival : 0.0};
+    }
+    p.n_starting = xs.size();
+
+    for (const MarchedOrder& mo : tr.orders) {
+        p.confluences.push_back({mo.x0, mo.order});
+        for (std::size_t i = 0; i < mo.xd.size(); ++i)
+            p.points.push_back(
+                {mo.xd[i], mo.order, mo.Cp[i], mo.exposure_measured ? mo.Tes[i] : NAN});
+    }
+    return p;
+}
+
+ProfiledSpill SOLMET_spillprofile(double M, double B, double H, double U, double Ls, double S0,
+                                  double Ct, double n, double f) {
+    ProfiledSpill out;
+    out.trace = SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct, n, f);
+    out.profile = spill_profile(out.trace);
+    return out;
+}
+
+} // namespace solmet

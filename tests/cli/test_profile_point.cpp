@@ -1,0 +1,243 @@
+// profile and point: the profile along the stream and the history at one
+// point, read from the same single calculation as reach, in every output form.
+
+#include "cli_process.hpp"
+#include "field_text.hpp"
+#include "main_functions.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using solmet::cli::testing::lines_of;
+using solmet::cli::testing::Outcome;
+using solmet::cli::testing::run_cli;
+using Args = std::vector<std::string>;
+
+Args with(Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+json parse_output(const Outcome& o) {
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(lines_of(o.out).size(), 1u) << "--json writes one object on one line";
+    return json::parse(o.out);
+}
+
+const Args no_march = {"--load",     "20",         "--width",
+                       "10",         "--depth",    "1",
+                       "--velocity", "1",          "--misapplication-length",
+                       "30",         "--toxicity", "100"};
+const Args march = {"--load",     "1000",       "--width",
+                    "4",          "--depth",    "1",
+                    "--velocity", "1",          "--misapplication-length",
+                    "100",        "--toxicity", "22.5"};
+const Args drop_on_stream = {
+    "--shape",      "rectangle", "--drop-length", "30",
+    "--drop-width", "10",        "--product",     "Phos-Chek G75-F - Historic",
+    "--rate",       "5.95",      "--width",       "10",
+    "--depth",      "1",         "--velocity",    "1"};
+
+struct ProfileCase {
+    const char* name;
+    Args inputs;
+    std::vector<double> confluences_m;
+    std::array<double, 7> driver; // M, B, H, U, Ls, S0, Ct as the model receives them
+};
+
+class CliProfile : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
+    const ProfileCase& c = GetParam();
+    const json out = parse_output(run_cli(with(with({"profile"}, c.inputs), {"--json"})));
+    const json reach = parse_output(run_cli(with(with({"reach"}, c.inputs), {"--json"})));
+    EXPECT_EQ(out.at("reach_ft").get<double>(), reach.at("reach_ft").get<double>());
+    EXPECT_EQ(out.at("exposure_s").get<double>(), reach.at("exposure_s").get<double>());
+
+    const auto& [M, B, H, U, Ls, S0, Ct] = c.driver;
+    const solmet::ProfiledSpill model = solmet::SOLMET_spillprofile(M, B, H, U, Ls, S0, Ct);
+    const json& points = out.at("points");
+    ASSERT_EQ(points.size(), model.profile.points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const solmet::ProfilePoint& p = model.profile.points[k];
+        const json& q = points[k];
+        EXPECT_EQ(q.at("distance_ft").get<double>(), p.x / solmet::ft2m) << k;
+        EXPECT_EQ(q.at("order").get<int>(), p.order) << k;
+        EXPECT_EQ(q.at("peak_mg_l").get<double>(), p.peak * solmet::l2m3) << k;
+        if (std::isnan(p.exposure)) {
+            EXPECT_TRUE(q.at("exposure_s").is_null()) << k;
+        } else {
+            EXPECT_EQ(q.at("exposure_s").get<double>(), p.exposure) << k;
+        }
+    }
+    const json& confluences = out.at("confluences_ft");
+    ASSERT_EQ(confluences.size(), c.confluences_m.size());
+    for (std::size_t k = 0; k < confluences.size(); ++k)
+        EXPECT_EQ(confluences[k].get<double>(), c.confluences_m[k] / solmet::ft2m);
+
+    // The CSV rows hold the same numbers, read back exactly.
+    const Outcome csv = run_cli(with(with({"profile"}, c.inputs), {"--format", "csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> rows = lines_of(csv.out);
+    ASSERT_EQ(rows.size(), points.size() + 1);
+    EXPECT_EQ(rows[0], "distance_ft,order,peak_mg_l,exposure_s");
+    for (const std::size_t k : {std::size_t{0}, points.size() / 2, points.size() - 1}) {
+        const json& q = points[k];
+        double d = 0, peak = 0;
+        int order = 0;
+        char rest[64] = "";
+        ASSERT_EQ(std::sscanf(rows[k + 1].c_str(), "%lf,%d,%lf,%63s", &d, &order, &peak, rest), 4)
+            << rows[k + 1];
+        EXPECT_EQ(d, q.at("distance_ft").get<double>());
+        EXPECT_EQ(order, q.at("order").get<int>());
+        EXPECT_EQ(peak, q.at("peak_mg_l").get<double>());
+        EXPECT_EQ(std::stod(rest), q.at("exposure_s").get<double>());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriverExamples, CliProfile,
+    ::testing::Values(ProfileCase{"NoMarch", no_march, {}, {20, 10, 1, 1, 30, 0, 100}},
+                      ProfileCase{"MarchThroughFourOrders",
+                                  march,
+                                  {1600, 5300, 13800, 33300},
+                                  {1000, 4, 1, 1, 100, 0, 22.5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliProfileInputs, ADropOnAStreamIsTheReachOfItsLoad) {
+    // run's inputs: 300 sq ft at 5.95 gal/100 sq ft of a 1.12 lb/gal mix is a
+    // load shown as 20.0 lb, 30 ft long, 100 mg/L.
+    const Outcome o = run_cli(with({"profile", "--json"}, drop_on_stream));
+    EXPECT_NE(o.err.find("historic"), std::string::npos) << o.err;
+    EXPECT_EQ(parse_output(o), parse_output(run_cli(with({"profile", "--json"}, no_march))));
+    const Outcome text = run_cli(with({"profile"}, no_march));
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = lines_of(text.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "affected reach length: 281 ft");
+    EXPECT_EQ(lines.back(), "maximum exposure time: 0.04 hours");
+}
+
+struct PointCase {
+    const char* name;
+    Args inputs;
+    const char* at; // feet, as typed
+    std::array<double, 7> driver;
+    bool reaches;
+};
+
+class CliPoint : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(CliPoint, JsonIsTheModelsHistory) {
+    const PointCase& c = GetParam();
+    const std::string at = c.at;
+    const Args args = with(with({"point", "--at", at}, c.inputs), {"--json"});
+    const json out = parse_output(run_cli(args));
+    const auto& [M, B, H, U, Ls, S0, Ct] = c.driver;
+    const solmet::SpillTrace trace = solmet::SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct);
+    const solmet::PointHistory h =
+        solmet::point_history(trace, *solmet::text::parse_number(at) * solmet::ft2m);
+    ASSERT_EQ(h.reaches, c.reaches);
+    EXPECT_EQ(out.at("distance_ft").get<double>(), *solmet::text::parse_number(at));
+    EXPECT_EQ(out.at("order").get<int>(), h.order);
+    EXPECT_EQ(out.at("peak_s").get<double>(), h.t_peak);
+    EXPECT_EQ(out.at("peak_mg_l").get<double>(), h.C_peak * solmet::l2m3);
+    for (const auto& [k, v] : {std::pair{"arrival_s", h.arrival}, std::pair{"clear_s", h.clear},
+                               std::pair{"duration_s", h.duration}}) {
+        if (c.reaches) {
+            EXPECT_EQ(out.at(k).get<double>(), v) << k;
+        } else {
+            EXPECT_TRUE(out.at(k).is_null()) << k;
+        }
+    }
+    EXPECT_FALSE(out.contains("t_s"));
+
+    const json series = parse_output(run_cli(with(args, {"--series"})));
+    ASSERT_EQ(series.at("t_s").size(), h.t.size());
+    ASSERT_EQ(series.at("c_mg_l").size(), h.C.size());
+    EXPECT_GE(h.t.size(), 400u);
+    for (std::size_t k = 0; k < h.t.size(); k += 37) {
+        EXPECT_EQ(series.at("t_s")[k].get<double>(), h.t[k]);
+        EXPECT_EQ(series.at("c_mg_l")[k].get<double>(), h.C[k] * solmet::l2m3);
+    }
+
+    // CSV: the keys and one row; with the series the two columns.
+    const Args csv_args = with(with({"point", "--at", at}, c.inputs), {"--format", "csv"});
+    const Outcome row = run_cli(csv_args);
+    ASSERT_EQ(row.status, 0) << row.err;
+    const std::vector<std::string> rows = lines_of(row.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "distance_ft,order,arrival_s,peak_s,peak_mg_l,clear_s,duration_s");
+    const Outcome curve = run_cli(with(csv_args, {"--series"}));
+    ASSERT_EQ(curve.status, 0) << curve.err;
+    const std::vector<std::string> columns = lines_of(curve.out);
+    ASSERT_EQ(columns.size(), h.t.size() + 1);
+    EXPECT_EQ(columns[0], "t_s,c_mg_l");
+    EXPECT_EQ(std::stod(columns[1]), h.t[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CliPoint,
+    ::testing::Values(
+        PointCase{"StartingReach", no_march, "100", {20, 10, 1, 1, 30, 0, 100}, true},
+        PointCase{"BeyondTheAffectedReach", no_march, "1000", {20, 10, 1, 1, 30, 0, 100}, false},
+        PointCase{"FourOrdersDown", march, "200_000", {1000, 4, 1, 1, 100, 0, 22.5}, true},
+        PointCase{"PastTheMarch", march, "300000", {1000, 4, 1, 1, 100, 0, 22.5}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliPointText, SaysWhenTheValueIsNeverReached) {
+    const Outcome far = run_cli(with({"point", "--at", "1000"}, no_march));
+    ASSERT_EQ(far.status, 0) << far.err;
+    EXPECT_NE(far.out.find("never reaches the toxicity value"), std::string::npos) << far.out;
+    const Outcome near = run_cli(with({"point", "--at", "100"}, no_march));
+    ASSERT_EQ(near.status, 0) << near.err;
+    EXPECT_EQ(near.out.find("never"), std::string::npos) << near.out;
+    EXPECT_NE(near.out.find("arrival: "), std::string::npos) << near.out;
+}
+
+struct BadPoint {
+    const char* name;
+    Args args;
+    int status;
+    std::string message;
+};
+
+class CliPointRefusal : public ::testing::TestWithParam<BadPoint> {};
+
+TEST_P(CliPointRefusal, StatusAndMessage) {
+    const BadPoint& c = GetParam();
+    const Outcome o = run_cli(c.args);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CliPointRefusal,
+    ::testing::Values(
+        BadPoint{"AtTheDrop", with({"point", "--at", "0"}, no_march), 1, "positive distance"},
+        BadPoint{"Upstream", with({"point", "--at", "-5"}, no_march), 1, "positive distance"},
+        BadPoint{"PastOrderTen", with({"point", "--at", "2e7"}, no_march), 1,
+                 "beyond the largest river"},
+        BadPoint{"NotANumber", with({"point", "--at", "5 ft"}, no_march), 2,
+                 "--at: \"5 ft\" is not a number"},
+        BadPoint{"NoPoint", with({"point"}, no_march), 2, "--at"},
+        BadPoint{"LoadWithADrop",
+                 with(with({"point", "--at", "5"}, drop_on_stream), {"--load", "3"}), 2,
+                 "--load does not go with --shape"},
+        BadPoint{"DropWithoutShape", with({"point", "--at", "5", "--rate", "3"}, no_march), 2,
+                 "missing --shape"},
+        BadPoint{"NoInputs",
+                 {"profile", "--width", "10", "--depth", "1", "--velocity", "1"},
+                 2,
+                 "missing --load, --misapplication-length and --toxicity"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -104,7 +104,8 @@ class AppWindow : public QMainWindow {
     // Modal "Error" warning owned by the window.
     void showError(const QString& text);
     // Modal about box owned by the window, wide enough for its title; with
-    // `scroll`, the text sits in a scroll area that fits the screen.
+    // `scroll` (the long texts), the text sits in a scroll area that fits
+    // the screen.
     void showInfo(const QString& title, const QString& text, bool scroll);
     // The same box for text typed into a field, which is shown as typed and
     // never read as markup.

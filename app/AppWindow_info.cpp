@@ -20,18 +20,18 @@ namespace {
 // buttons, each about one title-bar height wide, and their padding.
 constexpr int title_bar_heights_besides_title = 6;
 
-// Width of the Assumptions text in average characters: its references are
-// laid out about 60 characters wide.
-constexpr int assumptions_chars = 72;
+// Width of a long text in average characters: the references and the
+// disclaimer's contact lines are laid out about 60 to 66 characters wide.
+constexpr int long_text_chars = 72;
 
-// Share of the screen's free height the Assumptions text may take; the rest
-// is for the box's frame, title bar and OK button.
-constexpr double assumptions_screen_share = 0.7;
+// Share of the screen's free height a long text may take; the rest is for
+// the box's frame, title bar and OK button.
+constexpr double long_text_screen_share = 0.7;
 
 } // namespace
 
 void AppWindow::handleDisclaimer() {
-    showInfo(QStringLiteral("Disclaimer"), QString::fromUtf8(solmet::app::disclaimer_text), false);
+    showInfo(QStringLiteral("Disclaimer"), QString::fromUtf8(solmet::app::disclaimer_text), true);
 }
 
 void AppWindow::handleAssumptions() {
@@ -68,6 +68,7 @@ void AppWindow::showInfo(const QString& title, const QString& text, bool scroll)
     if (scroll) {
         // A text taller than the screen would hide its end and the OK
         // button: it scrolls inside a box that fits the free screen height.
+        // The scroll bar shows only when the text needs it.
         int row = 0, column = 0, rows = 1, columns = 1;
         grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
         grid->removeWidget(label);
@@ -82,9 +83,9 @@ void AppWindow::showInfo(const QString& title, const QString& text, bool scroll)
 
         const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         const int width =
-            qMin(label->fontMetrics().averageCharWidth() * assumptions_chars, free.width() * 3 / 4);
+            qMin(label->fontMetrics().averageCharWidth() * long_text_chars, free.width() * 3 / 4);
         const int text_height = label->heightForWidth(width);
-        const int height = qMin(text_height, int(free.height() * assumptions_screen_share));
+        const int height = qMin(text_height, int(free.height() * long_text_screen_share));
         area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), height);
     }
     box.exec();

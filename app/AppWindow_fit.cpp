@@ -20,13 +20,17 @@ namespace {
 
 using solmet::text::FieldNeed;
 
-// A red frame that stays visible on the form's orange input fields.
-const QString problem_style =
-    QStringLiteral("QLineEdit { border: 2px solid rgb(204, 0, 0); border-radius: 2px; }");
+// A red frame around the field's own (orange) input colour: a style sheet
+// border alone would paint the field white.
+QString problemStyle(const QLineEdit* field) {
+    return QStringLiteral("QLineEdit { border: 2px solid rgb(204, 0, 0); border-radius: 2px; "
+                          "background-color: %1; }")
+        .arg(field->palette().color(QPalette::Active, QPalette::Base).name());
+}
 
 void markField(QLineEdit* field, FieldNeed need) {
     const auto problem = solmet::text::field_problem(field->text().toStdString(), need);
-    const QString style = problem ? problem_style : QString();
+    const QString style = problem ? problemStyle(field) : QString();
     const QString tip = problem ? QString::fromStdString(*problem) : QString();
     // Restyling repolishes the field; skip it while the verdict stays.
     if (field->styleSheet() != style) field->setStyleSheet(style);

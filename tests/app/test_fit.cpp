@@ -30,6 +30,14 @@ bool framedRed(QLineEdit* field) {
     return edge.red() > 150 && edge.green() < 80 && edge.blue() < 80;
 }
 
+// The field keeps its input colour inside the frame, marked or not.
+QColor inside(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() / 2);
+}
+
+const QColor orange(252, 175, 62);
+
 // Lets the window settle after a resize: the floor under the form follows
 // its width, which can move the window's size once more.
 void settle(QWidget* window) {
@@ -222,6 +230,7 @@ void FitTest::fieldMarks() {
 
     // Marked as the text is typed, without any button.
     type(w(), name.toLatin1().constData(), typed);
+    QCOMPARE(inside(e), orange);
     if (reason.isEmpty()) {
         QVERIFY2(!framedRed(e), qPrintable(e->toolTip()));
         QCOMPARE(e->toolTip(), QString());

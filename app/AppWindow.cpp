@@ -33,7 +33,7 @@ AppWindow::AppWindow()
 AppWindow::~AppWindow() {
     // The widgets outlive ui and send events while they are torn down.
     ui->comboBox_product->removeEventFilter(this);
-    centralWidget()->removeEventFilter(this);
+    ui->centralwidget->removeEventFilter(this);
 }
 
 void AppWindow::setSpillDriver(SpillDriver driver) {

@@ -57,7 +57,7 @@ void AppWindow::watchFieldText() {
         watch(positive, FieldNeed::positive);
     }
     watch(ui->lineEdit_slope, FieldNeed::optional_non_negative);
-    centralWidget()->installEventFilter(this);
+    ui->centralwidget->installEventFilter(this);
 }
 
 void AppWindow::keepLabelsWhole() {
@@ -65,7 +65,9 @@ void AppWindow::keepLabelsWhole() {
     // a window's minimum height from the one-line heights of its labels, so
     // the window could be made short enough to crop them. The height that
     // the form's layout needs at its present width is the floor instead.
-    QWidget* form = centralWidget();
+    // The form widget is watched, not the window's central widget, so that
+    // the form may later share the window with other panels.
+    QWidget* form = ui->centralwidget;
     QLayout* layout = form->layout();
     if (!layout || !layout->hasHeightForWidth()) return;
     const int needed = layout->minimumHeightForWidth(form->width());
@@ -82,7 +84,7 @@ void AppWindow::warnIfHistoricPending() {
 }
 
 bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+    if (watched == ui->centralwidget && event->type() == QEvent::Resize) {
         keepLabelsWhole();
         return false;
     }

@@ -24,10 +24,17 @@ AppWindow::AppWindow()
     current_shape = ui->comboBox_shape->currentText();
     // Connected only now: filling the lists above must not start a handler.
     connectSignals();
+    watchFieldText();
+    ui->comboBox_product->installEventFilter(this);
     show();
+    keepLabelsWhole();
 }
 
-AppWindow::~AppWindow() = default;
+AppWindow::~AppWindow() {
+    // The widgets outlive ui and send events while they are torn down.
+    ui->comboBox_product->removeEventFilter(this);
+    ui->centralwidget->removeEventFilter(this);
+}
 
 void AppWindow::setSpillDriver(SpillDriver driver) {
     spill_driver = std::move(driver);
@@ -80,6 +87,15 @@ void AppWindow::connectSignals() {
         connect(stream, &QLineEdit::textEdited, this, &AppWindow::handleStreamDimensionChange);
     }
     connect(ui->lineEdit_slope, &QLineEdit::textEdited, this, &AppWindow::handleSlopeChange);
+
+    // Return or Enter in a field computes the step the field belongs to, as
+    // the step's button would.
+    for (QLineEdit* step1 : ui->groupBox->findChildren<QLineEdit*>()) {
+        connect(step1, &QLineEdit::returnPressed, this, &AppWindow::handleComputeLoadButton);
+    }
+    for (QLineEdit* step2 : ui->groupBox_2->findChildren<QLineEdit*>()) {
+        connect(step2, &QLineEdit::returnPressed, this, &AppWindow::handleComputeLengthButton);
+    }
 }
 
 double AppWindow::readNumber(const QLineEdit* field, const QLabel* label) const {

@@ -13,6 +13,8 @@
 //   AppWindow_load.cpp    Step 1: drop shape, product, area and load
 //   AppWindow_reach.cpp   Step 2: stream, discharge, exposure time and reach
 //   AppWindow_info.cpp    the Information menu
+//   AppWindow_fit.cpp     marks at the fields, labels kept whole, the
+//                         product list's historic warning while browsing
 //
 // Everything runs on the GUI thread; the model is called synchronously.
 
@@ -27,6 +29,7 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QEvent;
 class QLabel;
 class QLineEdit;
 class Ui_MainWindow;
@@ -53,6 +56,11 @@ class AppWindow : public QMainWindow {
     // The shape-list texts before and since the last shape change.
     const QString& previousShape() const { return previous_shape; }
     const QString& currentShape() const { return current_shape; }
+
+  protected:
+    // Keeps every word-wrapped label whole as the form's width changes, and
+    // watches the product list while the user browses it with the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private slots:
     void handleDisclaimer();
@@ -81,12 +89,24 @@ class AppWindow : public QMainWindow {
     void sizeToScreen();
     void fillProductList();
     void connectSignals();
+    // Red frame and a tooltip on an input whose text cannot make a valid
+    // calculation, refreshed at every change of its text.
+    void watchFieldText();
+    // Raises the central widget's minimum height to what its word-wrapped
+    // labels need at its present width.
+    void keepLabelsWhole();
+    // The historic-product warning, once, for the product the user settled on.
+    void warnIfHistoricPending();
 
     // Reads a field by the text-to-number rule; throws FieldNotANumber naming
     // the field by its label.
     double readNumber(const QLineEdit* field, const QLabel* label) const;
     // Modal "Error" warning owned by the window.
     void showError(const QString& text);
+    // Modal about box owned by the window, wide enough for its title; with
+    // `scroll` (the long texts), the text sits in a scroll area that fits
+    // the screen.
+    void showInfo(const QString& title, const QString& text, bool scroll);
     // The same box for text typed into a field, which is shown as typed and
     // never read as markup.
     void showFieldRefusal(const FieldNotANumber& refused);
@@ -99,4 +119,9 @@ class AppWindow : public QMainWindow {
     QString previous_shape;
     QString current_shape;
     SpillDriver spill_driver;
+    // Set while a key or the wheel moves through the closed product list: a
+    // historic product passed on the way is not warned about at once.
+    bool browsing_products = false;
+    // A historic product reached by browsing, not yet warned about.
+    bool historic_pending = false;
 };

@@ -7,8 +7,6 @@
 #include "field_text.hpp"
 #include "ui_GUI_layout.h"
 
-#include <QMessageBox>
-
 namespace {
 
 QString fieldText(const std::string& text) {
@@ -50,15 +48,16 @@ void AppWindow::handleProductChange() {
         products.at(static_cast<std::size_t>(ui->comboBox_product->currentIndex()));
     ui->lineEdit_mixRatio->setText(fieldText(solmet::text::shortest(product.mix_ratio)));
     ui->lineEdit_toxicity->setText(fieldText(solmet::text::shortest(product.toxicity)));
-    if (product.historic) {
-        // Warned, not refused: a crew may still have old stock on its aircraft.
-        QMessageBox::warning(this, QStringLiteral("Warning"),
-                             QStringLiteral("This product is historic and should no longer be "
-                                            "used. Ensure you selected the correct product!"));
-    }
+    // A historic product passed while browsing the closed list with keys or
+    // the wheel is warned about only if the user stays on it.
+    historic_pending = product.historic;
+    if (!browsing_products) warnIfHistoricPending();
 }
 
 void AppWindow::handleComputeLoadButton() {
+    // A historic product still unwarned (the list kept the focus) is warned
+    // about before its load is computed.
+    warnIfHistoricPending();
     const auto filled = [](const QLineEdit* field) { return !field->text().isEmpty(); };
     // Only the chosen shape's fields can hold text, so this tests that shape.
     const bool dimensions_entered =

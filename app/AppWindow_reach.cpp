@@ -5,12 +5,12 @@
 
 #include "AppWindow.hpp"
 
-#include "fatal_box.hpp"
 #include "field_text.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
 
 #include <cmath>
 #include <exception>
@@ -89,8 +89,13 @@ void AppWindow::handleComputeLengthButton() {
         const WaitCursor wait;
         result = spill_driver(load, width, depth, velocity, Ls, slope, toxicity);
     } catch (const solmet::FatalModelError& fatal) {
-        solmet::app::fatal_box_and_exit(QString::fromUtf8(fatal.title()),
-                                        QString::fromUtf8(fatal.text()));
+        // No influence length for this load (a load shown as "0.0" ends
+        // here). The user keeps every input to mend it; no result stands.
+        clearFields({ui->lineEdit_exposureTime, ui->lineEdit_reachLength});
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(fatal.title()),
+                        QString::fromUtf8(fatal.text()), QMessageBox::Ok, this);
+        box.exec();
+        return;
     } catch (const std::exception& error) {
         return showError(QString::fromUtf8(error.what()));
     }

@@ -36,8 +36,9 @@ class NetworkRangeError : public ModelError {
 
 // The one fatal condition of the model: the point-injection influence length
 // has no solution (the Peclet-number search ends at 0, as it does for a load
-// of 0). The calculator reports it in an ownerless box titled title() and then
-// ends; other front ends may report it like any other error.
+// of 0). The calculator shows it in a box titled title() and returns to the
+// form with every input kept; other front ends may report it like any other
+// error.
 class FatalModelError : public ModelError {
   public:
     FatalModelError();

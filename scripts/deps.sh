@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqwt-qt5-dev libqt5svg5-dev libboost-dev
   desktop-file-utils xvfb xauth poppler-utils
+  # the Xvfb click-through of the window: real clicks and keys, screenshots
+  xdotool x11-utils imagemagick
 )
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)

@@ -197,7 +197,7 @@ void FormTest::widgets_data() {
     row("label_reachLength", "QLabel", "groupBox_2", "Affected reach length (feet)");
     row("lineEdit_reachLength", "QLineEdit", "groupBox_2", "");
     row("menubar", "QMenuBar", "MainWindow", "");
-    row("menuInformation", "QMenu", "menubar", "Information");
+    row("menuInformation", "QMenu", "menubar", "&Information");
     row("statusbar", "QStatusBar", "MainWindow", "");
 }
 
@@ -535,7 +535,7 @@ void FormTest::textsPassThroughTranslation() {
              << "Compute Load"
              << "Compute Length"
              << "Toxicity Value (mg / L)*"
-             << "Information"
+             << "&Information"
              << "Disclaimer"
              << "Assumptions"
              << "About";

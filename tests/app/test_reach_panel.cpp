@@ -1,8 +1,8 @@
 // Step 2 of the form driven like a user: the two refusals, the discharge, what
 // the window hands to the spill driver, how it shows the driver's answer, the
 // model's errors, the results each stream edit makes stale, and the whole
-// two-step calculation through the real model. The model's fatal condition
-// ends the program, so it is run in a child process of this test.
+// two-step calculation through the real model, and the model's fatal
+// condition, after which the form keeps the user's work.
 
 #include "window_testkit.hpp"
 
@@ -11,11 +11,9 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMap>
-#include <QProcess>
 #include <QTest>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -119,7 +117,8 @@ class ReachPanelTest : public QObject {
     void realModel_data();
     void realModel();
     void realModelError();
-    void fatalConditionEndsProgram();
+    void zeroLoadKeepsTheForm_data();
+    void zeroLoadKeepsTheForm();
 };
 
 void ReachPanelTest::refusals_data() {
@@ -588,64 +587,57 @@ void ReachPanelTest::realModelError() {
     QCOMPARE(field(w(), "lineEdit_reachLength"), QString());
 }
 
-void ReachPanelTest::fatalConditionEndsProgram() {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--fatal-child"});
-    QVERIFY(child.waitForFinished(300000));
-    const QByteArray out = child.readAllStandardOutput();
-    const QString err = QString::fromUtf8(child.readAllStandardError());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 1);
-    QCOMPARE(out, QByteArray());
-
-    QStringList reports;
-    for (const QString& line : err.split('\n'))
-        if (line.startsWith("box|")) reports << line;
-    QCOMPARE(reports,
-             QStringList({"box|SOLMET Error|CRITICAL ERROR: Unable to find solution to ADE "
-                          "equation for point injection. Program will terminate."
-                          "|icon 0|buttons 1|owner 0|discharge 10.0|load 0.0"}));
+void ReachPanelTest::zeroLoadKeepsTheForm_data() {
+    QTest::addColumn<QStringList>("step1");
+    // Each a load shown as "0.0", which the model finds no influence length for.
+    QTest::newRow("rate 0") << QStringList{
+        "lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10", "lineEdit_applicationRate=0"};
+    QTest::newRow("zero dimension")
+        << QStringList{"lineEdit_rectangleLength=0", "lineEdit_rectangleWidth=10",
+                       "lineEdit_applicationRate=5.95"};
+    QTest::newRow("1 ft x 1 ft at 0.1") << QStringList{
+        "lineEdit_rectangleLength=1", "lineEdit_rectangleWidth=1", "lineEdit_applicationRate=0.1"};
 }
 
-namespace {
+void ReachPanelTest::zeroLoadKeepsTheForm() {
+    QFETCH(QStringList, step1);
+    computeLoad(*boxes, w(), "Rectangle", step1, "Phos-Chek MVP-Fx");
+    QCOMPARE(field(w(), "lineEdit_load"), QString("0.0"));
+    typeAll(w(), {"lineEdit_streamWidth=10", "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1",
+                  "lineEdit_slope=0.5"});
+    const auto before = snapshot(w());
 
-// The child: a load shown as "0.0" meets the model's fatal condition. Each box
-// is reported on standard error and answered; the program must end inside
-// Compute Length, so reaching the end of this function is a failure.
-int fatalChild() {
-    BoxWatcher boxes;
-    AppWindow window;
-    boxes.capture([&] {
-        choose(&window, "comboBox_shape", "Rectangle");
-        choose(&window, "comboBox_product", "Phos-Chek MVP-Fx");
-        typeAll(&window, {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
-                          "lineEdit_applicationRate=0", "lineEdit_streamWidth=10",
-                          "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1"});
-        click(&window, "pushButton_computeLoad");
-    });
-    boxes.capture([&] { click(&window, "pushButton_computeLength"); },
-                  [&](const SeenBox& box) {
-                      std::fprintf(stderr,
-                                   "box|%s|%s|icon %d|buttons %d|owner %d|discharge %s|load %s\n",
-                                   qPrintable(box.title), qPrintable(box.text),
-                                   static_cast<int>(box.icon), box.buttons, box.hasParent ? 1 : 0,
-                                   qPrintable(field(&window, "lineEdit_discharge")),
-                                   qPrintable(field(&window, "lineEdit_load")));
-                  });
-    std::fprintf(stderr, "the program went on after the fatal condition\n");
-    return 0;
+    QMap<QString, QString> behind;
+    const auto seen = boxes->capture([&] { click(w(), "pushButton_computeLength"); },
+                                     [&](const SeenBox&) { behind = snapshot(w()); });
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].title, QString("SOLMET Error"));
+    QCOMPARE(seen[0].text, QString("CRITICAL ERROR: Unable to find solution to ADE equation for "
+                                   "point injection. Program will terminate."));
+    QVERIFY(seen[0].hasParent);
+    QVERIFY(seen[0].isModal);
+    QCOMPARE(seen[0].buttons, 1);
+    QCOMPARE(behind["lineEdit_discharge"], QString("10.0"));
+
+    // The window lives on with every input and the load as they were, and
+    // no exposure time or reach length.
+    QVERIFY(window->isVisible());
+    const auto after = snapshot(w());
+    for (const QString& name : all_fields) {
+        if (name == "lineEdit_exposureTime" || name == "lineEdit_reachLength")
+            QVERIFY2(after[name].isEmpty(), qPrintable(name));
+        else if (name != "lineEdit_discharge")
+            QVERIFY2(after[name] == before[name], qPrintable(name));
+    }
+
+    // The user mends Step 1 and gets a result from the same window.
+    typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
+                  "lineEdit_applicationRate=5.95"});
+    QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLoad"); }).isEmpty());
+    const auto again = computeLength();
+    QVERIFY2(again.isEmpty(), qPrintable(describe(again)));
+    QVERIFY(!field(w(), "lineEdit_reachLength").isEmpty());
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    if (argc > 1 && QByteArray(argv[1]) == "--fatal-child") return fatalChild();
-    ReachPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(ReachPanelTest)
 #include "test_reach_panel.moc"

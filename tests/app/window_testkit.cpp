@@ -57,6 +57,7 @@ void BoxWatcher::poll() {
     seen.title = modal->windowTitle();
     seen.hasParent = modal->parentWidget() != nullptr;
     seen.isModal = modal->isModal();
+    seen.widget = modal;
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box) {
         seen.text = box->text();

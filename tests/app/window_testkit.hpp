@@ -38,6 +38,9 @@ struct SeenBox {
     int buttons = 0;
     bool hasParent = false;
     bool isModal = false;
+    // The box itself, for a look at its size while it is open; null once it
+    // has been answered.
+    QPointer<QWidget> widget;
 };
 
 // Answers every modal box that opens while it lives, pressing its OK button

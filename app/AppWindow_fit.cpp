@@ -1,0 +1,133 @@
+// The window's care for the user while typing and browsing: a mark at each
+// input whose text cannot make a valid calculation, labels kept whole at any
+// width the window allows, and one historic-product warning for the product
+// the user settles on rather than one for every product passed on the way.
+
+#include "AppWindow.hpp"
+
+#include "field_check.hpp"
+#include "ui_GUI_layout.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMessageBox>
+#include <QMetaObject>
+
+namespace {
+
+using solmet::text::FieldNeed;
+
+// A red frame around the field's own (orange) input colour: a style sheet
+// border alone would paint the field white.
+QString problemStyle(const QLineEdit* field) {
+    return QStringLiteral("QLineEdit { border: 2px solid rgb(204, 0, 0); border-radius: 2px; "
+                          "background-color: %1; }")
+        .arg(field->palette().color(QPalette::Active, QPalette::Base).name());
+}
+
+void markField(QLineEdit* field, FieldNeed need) {
+    const auto problem = solmet::text::field_problem(field->text().toStdString(), need);
+    const QString style = problem ? problemStyle(field) : QString();
+    const QString tip = problem ? QString::fromStdString(*problem) : QString();
+    // Restyling repolishes the field; skip it while the verdict stays.
+    if (field->styleSheet() != style) field->setStyleSheet(style);
+    if (field->toolTip() != tip) field->setToolTip(tip);
+}
+
+bool isBrowsingKey(const QKeyEvent* key) {
+    return key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
+           key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+}
+
+} // namespace
+
+void AppWindow::watchFieldText() {
+    // textChanged, not textEdited: a field emptied by the program loses its
+    // mark with its text.
+    const auto watch = [this](QLineEdit* field, FieldNeed need) {
+        connect(field, &QLineEdit::textChanged, this, [field, need] { markField(field, need); });
+    };
+    for (QLineEdit* positive :
+         {ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth, ui->lineEdit_ellipseR1,
+          ui->lineEdit_ellipseR2, ui->lineEdit_circleRadius, ui->lineEdit_applicationRate,
+          ui->lineEdit_streamWidth, ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity}) {
+        watch(positive, FieldNeed::positive);
+    }
+    watch(ui->lineEdit_slope, FieldNeed::optional_non_negative);
+    ui->centralwidget->installEventFilter(this);
+}
+
+void AppWindow::keepLabelsWhole() {
+    // A word-wrapped label needs more lines as the form narrows, but Qt takes
+    // a window's minimum height from the one-line heights of its labels, so
+    // the window could be made short enough to crop them. The height that
+    // the form's layout needs at its present width is the floor instead.
+    // The form widget is watched, not the window's central widget, so that
+    // the form may later share the window with other panels.
+    QWidget* form = ui->centralwidget;
+    QLayout* layout = form->layout();
+    if (!layout || !layout->hasHeightForWidth()) return;
+    const int needed = layout->minimumHeightForWidth(form->width());
+    if (needed != form->minimumHeight()) form->setMinimumHeight(needed);
+}
+
+void AppWindow::warnIfHistoricPending() {
+    if (!historic_pending) return;
+    historic_pending = false;
+    // Warned, not refused: a crew may still have old stock on its aircraft.
+    QMessageBox::warning(this, QStringLiteral("Warning"),
+                         QStringLiteral("This product is historic and should no longer be "
+                                        "used. Ensure you selected the correct product!"));
+}
+
+bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->centralwidget && event->type() == QEvent::Resize) {
+        keepLabelsWhole();
+        return false;
+    }
+    if (watched != ui->comboBox_product) return QMainWindow::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isBrowsingKey(key)) {
+            // Return or Enter takes the product the list shows; Tab leaves
+            // the list (its focus change warns).
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                warnIfHistoricPending();
+            return false;
+        }
+        [[fallthrough]];
+    }
+    case QEvent::Wheel: {
+        // Asked only here: the list builds its popup view on first use, and
+        // that sends events of its own to this filter.
+        if (ui->comboBox_product->view()->isVisible()) return false;
+        // The closed list moves one product per key or wheel step. The list
+        // handles the event here, with the flag set, and it is not delivered
+        // again; whether it was accepted still decides its way to the parent.
+        browsing_products = true;
+        const bool handled = static_cast<QObject*>(ui->comboBox_product)->event(event);
+        browsing_products = false;
+        return handled;
+    }
+    case QEvent::FocusOut: {
+        // Leaving the list settles the choice; opening its popup or another
+        // window taking the focus does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (historic_pending && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason) {
+            // After the focus has moved: a modal box inside a focus change
+            // would interrupt it.
+            QMetaObject::invokeMethod(this, &AppWindow::warnIfHistoricPending,
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}

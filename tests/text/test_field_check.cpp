@@ -1,0 +1,73 @@
+// Which typed text the window marks at the field, and why. Each row is one
+// kind of text a user types on the way to a number, or one that can never
+// make a calculation: the mark must come for the second kind only.
+
+#include "field_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using solmet::text::field_problem;
+using solmet::text::FieldNeed;
+
+struct Case {
+    const char* text;
+    FieldNeed need;
+    const char* reason; // a word the tooltip must contain; nullptr: no mark
+};
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << '"' << c.text << "\" as "
+              << (c.need == FieldNeed::positive ? "positive" : "optional non-negative");
+}
+
+class FieldProblem : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FieldProblem, MarksOnlyTextThatCannotCompute) {
+    const Case& c = GetParam();
+    const auto problem = field_problem(c.text, c.need);
+    if (!c.reason) {
+        EXPECT_FALSE(problem.has_value()) << *problem;
+        return;
+    }
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+}
+
+constexpr auto positive = FieldNeed::positive;
+constexpr auto slope = FieldNeed::optional_non_negative;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FieldProblem,
+    ::testing::Values(
+        // Numbers a drop, rate or stream can have.
+        Case{"30", positive, nullptr}, Case{"0.1", positive, nullptr},
+        Case{"5.95", positive, nullptr}, Case{" 12 ", positive, nullptr},
+        Case{"1e-3", positive, nullptr}, Case{"1_000", positive, nullptr},
+        // Not entered yet: the Compute buttons report it.
+        Case{"", positive, nullptr},
+        // Text on the way to nowhere, or never a number.
+        Case{"abc", positive, "Not a number"}, Case{"1,5", positive, "Not a number"},
+        Case{" ", positive, "Not a number"}, Case{".", positive, "Not a number"},
+        Case{"-", positive, "Not a number"}, Case{"1e", positive, "Not a number"},
+        // Numbers that parse but make no calculation.
+        Case{"nan", positive, "finite"}, Case{"inf", positive, "finite"},
+        Case{"-inf", positive, "finite"}, Case{"1e400", positive, "finite"},
+        Case{"-2", positive, "Negative"}, Case{"-0.001", positive, "Negative"},
+        Case{"0", positive, "Zero"}, Case{"0.0", positive, "Zero"}, Case{"-0", positive, "Zero"},
+        Case{"1e-400", positive, "Zero"}));
+
+INSTANTIATE_TEST_SUITE_P(Slope, FieldProblem,
+                         ::testing::Values(
+                             // Empty and zero both mean "no slope known"; any finite positive slope
+                             // goes to the Manning solution.
+                             Case{"", slope, nullptr}, Case{"0", slope, nullptr},
+                             Case{"-0", slope, nullptr}, Case{"0.5", slope, nullptr},
+                             Case{"150", slope, nullptr}, Case{"abc", slope, "Not a number"},
+                             Case{"nan", slope, "finite"}, Case{"inf", slope, "finite"},
+                             Case{"-0.5", slope, "Negative"}));
+
+} // namespace

@@ -1,0 +1,20 @@
+#include "field_check.hpp"
+
+#include "field_text.hpp"
+
+#include <cmath>
+
+namespace solmet::text {
+
+std::optional<std::string> field_problem(std::string_view text, FieldNeed need) {
+    if (text.empty()) return std::nullopt;
+    const std::optional<double> value = parse_number(text);
+    if (!value) return "Not a number: type a decimal number with \".\" as the decimal point.";
+    if (!std::isfinite(*value)) return "Not a finite number: type a decimal number.";
+    if (*value < 0) return "Negative: this value cannot be below zero.";
+    if (need == FieldNeed::positive && *value == 0)
+        return "Zero: this value has to be greater than zero for a calculation.";
+    return std::nullopt;
+}
+
+} // namespace solmet::text

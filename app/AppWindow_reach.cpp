@@ -5,6 +5,7 @@
 
 #include "AppWindow.hpp"
 
+#include "channel_slope.hpp"
 #include "field_text.hpp"
 #include "ui_GUI_layout.h"
 

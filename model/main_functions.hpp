@@ -4,7 +4,6 @@
 //
 //   catalogue.hpp        products_json, Product, products_json_to_array
 //   load_quantities.hpp  area, load and discharge of the form
-//   channel_slope.hpp    the usable range of the slope the user gives
 //   toolkit.hpp          grids, interpolation, zero crossings, solve_root, slug
 //   shear_velocity.hpp   estimate_shear_velocity (fixed fraction or Manning)
 //   dispersion.hpp       computeK, weighted_dispersion
@@ -20,7 +19,6 @@
 
 #include "affected_length.hpp"
 #include "catalogue.hpp"
-#include "channel_slope.hpp"
 #include "dispersion.hpp"
 #include "exposure_time.hpp"
 #include "load_quantities.hpp"

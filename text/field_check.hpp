@@ -17,8 +17,9 @@ enum class FieldNeed {
     // velocity: a finite number above zero. A zero size or rate puts no load
     // into the stream, and a zero width, depth or velocity carries none away.
     positive,
-    // The stream slope in percent: may stay empty (the shear velocity then
-    // comes from the mean velocity); otherwise a finite number, not negative.
+    // The stream slope in percent: may stay empty or 0 (the shear velocity
+    // then comes from the mean velocity); otherwise within the usable range
+    // of channel_slope.hpp, 1e-7 to 100 percent.
     optional_non_negative,
 };
 

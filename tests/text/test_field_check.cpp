@@ -2,9 +2,13 @@
 // kind of text a user types on the way to a number, or one that can never
 // make a calculation: the mark must come for the second kind only.
 
+#include "channel_slope.hpp"
 #include "field_check.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 #include <ostream>
 #include <string>
@@ -62,12 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Slope, FieldProblem,
                          ::testing::Values(
-                             // Empty and zero both mean "no slope known"; any finite positive slope
-                             // goes to the Manning solution.
+                             // Empty and zero both mean "no slope known"; a slope from 1e-7 to
+                             // 100 percent goes to the Manning solution.
                              Case{"", slope, nullptr}, Case{"0", slope, nullptr},
                              Case{"-0", slope, nullptr}, Case{"0.5", slope, nullptr},
-                             Case{"150", slope, nullptr}, Case{"abc", slope, "Not a number"},
-                             Case{"nan", slope, "finite"}, Case{"inf", slope, "finite"},
-                             Case{"-0.5", slope, "Negative"}));
+                             Case{"1e-7", slope, nullptr}, Case{"100", slope, nullptr},
+                             Case{"150", slope, "Outside 1e-7 to 100 percent"},
+                             Case{"1e-300", slope, "Outside 1e-7 to 100 percent"},
+                             Case{"abc", slope, "Not a number"}, Case{"nan", slope, "finite"},
+                             Case{"inf", slope, "finite"}, Case{"-0.5", slope, "Negative"}));
+
+// The usable range of the slope the user gives, in percent, and the refusal
+// the window and the command line both show.
+TEST(ChannelSlope, RangeAndRefusal) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double pct : {0.0, 1e-7, 0.5, 100.0})
+        EXPECT_TRUE(solmet::slope_usable(pct)) << pct;
+    for (double pct : {1e-300, 9.99e-8, 100.0000001, 1e100, -1e-7, -1.0, inf, -inf, nan})
+        EXPECT_FALSE(solmet::slope_usable(pct)) << pct;
+    const std::string m = solmet::slope_refusal("Slope (percent)", "1e-300");
+    for (const char* part : {"Slope (percent)", "1e-7 and 100 percent", "\"1e-300\""})
+        EXPECT_NE(m.find(part), std::string::npos) << m;
+    // A pasted page is echoed in part only.
+    EXPECT_LT(solmet::slope_refusal("--slope", std::string(100000, '9')).size(), 300u);
+}
 
 } // namespace

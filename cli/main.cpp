@@ -119,7 +119,7 @@ void add_range_options(RecordOptions& o, CLI::App& app) {
     o.add(app, key::misapplication_length, "--misapplication-length", "FT",
           "Misapplication length (ft)" + r);
     o.add(app, key::toxicity, "--toxicity", "MG_PER_L",
-          "Toxicity value of the product (mg/L, one value)");
+          "Toxicity value of the product (mg/L); one value");
 }
 
 void print_json(const Json& j) {

@@ -319,6 +319,35 @@ TEST(Range, ProgressCountsEverySampleAndCancelLeavesTheRestUndone) {
     EXPECT_TRUE(std::isnan(none.exposure_s.max));
 }
 
+// Cancelled midway (as a window's Cancel button does from another thread):
+// the samples already run keep their results, the rest are neither results
+// nor failures, and the result says it is incomplete.
+TEST(Range, CancelMidwayKeepsWhatRan) {
+    const ReachRanges in{{14, 26},
+                         Range::fixed(10),
+                         Range::fixed(1),
+                         Range::fixed(1),
+                         std::nullopt,
+                         Range::fixed(30),
+                         100};
+    std::atomic<bool> cancel = false;
+    RangeOptions options;
+    options.samples = 8;
+    options.threads = 1;
+    options.cancel = &cancel;
+    options.progress = [&](std::size_t done, std::size_t) {
+        if (done == 3) cancel = true;
+    };
+    const RangeResult r = run_uncertainty_range(in, options);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.ran, 3u);
+    EXPECT_EQ(r.failed, 0u);
+    EXPECT_TRUE(r.failures.empty());
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(r.outcomes[i].done, i < 3) << i;
+    EXPECT_FALSE(std::isnan(r.reach_ft.p50));
+}
+
 struct BadRange {
     const char* what;
     ReachRanges in;

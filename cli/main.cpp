@@ -5,6 +5,7 @@
 #include "batch.hpp"
 #include "field_text.hpp"
 #include "profile_report.hpp"
+#include "range_command.hpp"
 #include "record.hpp"
 #include "report.hpp"
 #include "scenario.hpp"
@@ -96,6 +97,31 @@ void add_stream_options(RecordOptions& o, CLI::App& app) {
     o.add(app, key::slope, "--slope", "PERCENT",
           "Channel slope (percent). Without it the shear velocity is taken as a fixed "
           "fraction of the mean velocity");
+}
+
+// The inputs of run and of reach, none required by the parser: which ones a
+// range needs depends on whether it has a drop (read_range_inputs checks).
+void add_range_options(RecordOptions& o, CLI::App& app) {
+    const std::string r = " (a value, or LOW:HIGH)";
+    o.add(app, key::shape, "--shape", "SHAPE",
+          "Shape of the errant drop: rectangle, ellipse or circle; gives the inputs of run");
+    o.add(app, key::drop_length, "--drop-length", "FT", "Rectangle: length of the drop (ft)" + r);
+    o.add(app, key::drop_width, "--drop-width", "FT", "Rectangle: width of the drop (ft)" + r);
+    o.add(app, key::r1, "--r1", "FT", "Ellipse: semiminor axis R1 (ft)" + r);
+    o.add(app, key::r2, "--r2", "FT", "Ellipse: semimajor axis R2 (ft)" + r);
+    o.add(app, key::radius, "--radius", "FT", "Circle: radius of the drop (ft)" + r);
+    o.add(app, key::product, "--product", "NAME_OR_INDEX", "Retardant product (one value)");
+    o.add(app, key::rate, "--rate", "GAL_PER_100FT2",
+          "Application rate (gallons of tank mix per 100 sq ft)" + r);
+    o.add(app, key::load, "--load", "LB", "Load of tank mix delivered to the stream (lb)" + r);
+    o.add(app, key::width, "--width", "FT", "Stream width (ft)" + r);
+    o.add(app, key::depth, "--depth", "FT", "Stream depth (ft)" + r);
+    o.add(app, key::velocity, "--velocity", "FT_PER_S", "Mean stream velocity (ft/s)" + r);
+    o.add(app, key::slope, "--slope", "PERCENT", "Channel slope (percent)" + r);
+    o.add(app, key::misapplication_length, "--misapplication-length", "FT",
+          "Misapplication length (ft)" + r);
+    o.add(app, key::toxicity, "--toxicity", "MG_PER_L",
+          "Toxicity value of the product (mg/L); one value");
 }
 
 void print_json(const Json& j) {
@@ -273,6 +299,31 @@ int main(int argc, char** argv) {
                    "duration_s (null when the toxicity value is never reached)")
         ->excludes(point_format_opt);
     point->add_flag("--series", point_series, "Add the concentration curve: t_s and c_mg_l");
+    RecordOptions range_opts;
+    RangeCommand range_options;
+    CLI::App* range = app.add_subcommand(
+        "range", "The uncertainty range: the inputs of run or of reach, any estimated one given "
+                 "as LOW:HIGH; percentiles of the affected reach length and the maximum "
+                 "exposure time over Latin hypercube samples");
+    add_range_options(range_opts, *range);
+    range->add_option("--samples", range_options.samples, "Number of samples (default 200)")
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+    range
+        ->add_option("--seed", range_options.seed,
+                     "Seed of the sampling (default " + std::to_string(default_range_seed) +
+                         "): the same seed gives the same samples")
+        ->type_name("S");
+    range->add_flag("--json", range_options.json,
+                    "Write one JSON object: reach_ft and exposure_s (p5, p50, p95, min, max), "
+                    "samples, failed, and the inputs");
+    range->footer("With --shape, the inputs of run (--drop-length and --drop-width, --r1 and "
+                  "--r2, or --radius; --product, --rate, --width, --depth, --velocity, "
+                  "--slope); without, those of reach (--load, --width, --depth, --velocity, "
+                  "--slope, --misapplication-length, --toxicity). Product and toxicity value "
+                  "take one value. A range spanning more than a factor of 10 is sampled "
+                  "log-uniformly, others uniformly.\nExit status: 0 every sample ran; 1 any "
+                  "failed (the answer counts them and says why); 2 usage error.");
 
     std::string batch_file = "-";
     std::string batch_format = "jsonl";
@@ -318,7 +369,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
             std::cerr << "solmet-cli: unknown subcommand \"" << argv[1]
-                      << "\" (products, load, reach, run, profile, point or batch)\n";
+                      << "\" (products, load, reach, run, profile, point, range or batch)\n";
             return exit_usage;
         }
         return app.exit(e) == 0 ? 0 : exit_usage;
@@ -389,6 +440,10 @@ int main(int argc, char** argv) {
             } else {
                 std::cout << describe_point(*at, h, point_series);
             }
+        } else if (range->parsed()) {
+            range_options.progress = stderr;
+            status = run_range_command(range_opts.record(), range_opts.namer(), range_options,
+                                       std::cout);
         } else if (batch->parsed()) {
             BatchOptions options;
             options.format = batch_format == "csv" ? BatchFormat::csv : BatchFormat::json_lines;

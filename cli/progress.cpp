@@ -5,9 +5,10 @@
 
 namespace solmet::cli {
 
-Progress::Progress(std::size_t total, std::FILE* stream)
+Progress::Progress(std::size_t total, std::FILE* stream, const char* what)
     : total_(total),
-      stream_(total > 0 && stream != nullptr && isatty(fileno(stream)) ? stream : nullptr) {}
+      stream_(total > 0 && stream != nullptr && isatty(fileno(stream)) ? stream : nullptr),
+      what_(what) {}
 
 Progress::~Progress() {
     if (!stream_) return;
@@ -31,7 +32,7 @@ void Progress::draw() {
     const std::size_t filled = done_ * width / total_;
     std::string bar(filled, '#');
     bar.append(width - filled, '.');
-    std::fprintf(stream_, "\r[%s] %zu/%zu scenarios", bar.c_str(), done_, total_);
+    std::fprintf(stream_, "\r[%s] %zu/%zu %s", bar.c_str(), done_, total_, what_);
     std::fflush(stream_);
 }
 

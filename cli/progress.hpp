@@ -11,7 +11,8 @@ namespace solmet::cli {
 class Progress {
   public:
     // Draws nothing unless `stream` is a terminal (nullptr: no stream at all).
-    Progress(std::size_t total, std::FILE* stream);
+    // `what` names the things counted ("scenarios", "samples").
+    Progress(std::size_t total, std::FILE* stream, const char* what = "scenarios");
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -25,6 +26,7 @@ class Progress {
     std::size_t total_;
     std::size_t done_ = 0;
     std::FILE* stream_; // nullptr when not drawing
+    const char* what_;
     std::chrono::steady_clock::time_point last_draw_{};
 };
 

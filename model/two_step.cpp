@@ -1,11 +1,11 @@
-#include "scenario.hpp"
+#include "two_step.hpp"
 
 #include "field_text.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace solmet::cli {
+namespace solmet {
 
 namespace {
 
@@ -110,4 +110,4 @@ RunResult compute_run(const RunInputs& in) {
     return out;
 }
 
-} // namespace solmet::cli
+} // namespace solmet

@@ -1,6 +1,7 @@
 #pragma once
-// A progress bar for long batches, drawn on standard error and only when that
-// is a terminal, so redirected output and logs stay clean.
+// A running count of the scenarios a batch has answered, drawn on standard
+// error and only when that is a terminal, so redirected output and logs stay
+// clean. A batch streams its input, so the count has no total.
 
 #include <chrono>
 #include <cstddef>
@@ -11,18 +12,17 @@ namespace solmet::cli {
 class Progress {
   public:
     // Draws nothing unless `stream` is a terminal (nullptr: no stream at all).
-    Progress(std::size_t total, std::FILE* stream);
+    explicit Progress(std::FILE* stream);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // One more scenario done. Not thread-safe: the caller serialises.
-    void advance();
+    // `count` more scenarios answered. Not thread-safe: the caller serialises.
+    void advance(std::size_t count);
 
   private:
     void draw();
 
-    std::size_t total_;
     std::size_t done_ = 0;
     std::FILE* stream_; // nullptr when not drawing
     std::chrono::steady_clock::time_point last_draw_{};

@@ -8,6 +8,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto flush_period = std::chrono::seconds(1);
+// How often the flusher looks for answers held back: twice a period, so none
+// waits much longer than a period however the wake-ups fall.
+constexpr auto flusher_wake = flush_period / 2;
 // Held text beyond this goes on to the stream at once (still whole lines), so
 // a fast batch holds little between flushes.
 constexpr std::size_t held_limit = std::size_t{1} << 16;
@@ -27,8 +30,8 @@ AnswerOutput::~AnswerOutput() {
 void AnswerOutput::keep_flushing(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
-        wake_.wait_for(lock, stop, flush_period, [] { return false; });
-        if (unflushed_ && Clock::now() - last_flush_ >= flush_period) flush_locked();
+        wake_.wait_for(lock, stop, flusher_wake, [] { return false; });
+        if (unflushed_ && Clock::now() - last_flush_ >= flusher_wake) flush_locked();
     }
 }
 

@@ -16,11 +16,20 @@ int done_signal() {
     return SIGRTMIN;
 }
 
+bool ignored(int signal) {
+    struct sigaction action = {};
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler == SIG_IGN;
+}
+
+// SIGINT and SIGTERM unless the program was started with them ignored (a
+// background job of a script, nohup): those stay ignored, as in any program.
 sigset_t watched() {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        if (!ignored(signal)) sigaddset(&signals, signal);
+    }
     sigaddset(&signals, done_signal());
     return signals;
 }

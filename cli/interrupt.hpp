@@ -11,9 +11,9 @@ namespace solmet::cli {
 
 class InterruptWatch {
   public:
-    // Blocks SIGINT and SIGTERM in the calling thread, and so in every thread
-    // it starts afterwards. Create the watch before any other thread starts
-    // (the model's worker threads included); a signal that arrives before
+    // Blocks SIGINT and SIGTERM (those not ignored from the start) in the
+    // calling thread, and so in every thread it starts afterwards. Create the watch before any
+    // other thread starts (the model's worker threads included); a signal that arrives before
     // start() waits for it.
     InterruptWatch();
     ~InterruptWatch(); // finish()

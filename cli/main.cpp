@@ -20,6 +20,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -299,19 +300,22 @@ int main(int argc, char** argv) {
             }
             FileInput source(fd, !from_stdin);
             std::istream in(&source);
-            // Blocked before any other thread starts (the output's flusher,
-            // the model's workers), so that only the watch takes them.
+            // The signals are blocked before any other thread starts (the
+            // output's flusher, the model's workers), so that only the watch
+            // takes them; the watch ends before the output goes.
+            std::optional<AnswerOutput> output;
             InterruptWatch interrupts;
-            AnswerOutput output(std::cout);
-            interrupts.start([&](int signal) { stop_batch(output, program, signal); });
-            const BatchOutcome outcome = run_batch(in, output, options);
+            output.emplace(std::cout);
+            interrupts.start([&](int signal) { stop_batch(*output, program, signal); });
+            const BatchOutcome outcome = run_batch(in, *output, options);
             interrupts.finish(); // a signal that came while the batch ran still stops it
-            output.close();
+            output->close();
             if (outcome.output_failed) {
                 // A reader that has gone away (| head) is not worth a message.
-                if (output.error() != EPIPE) {
-                    std::cerr << program
-                              << "cannot write the results: " << std::strerror(output.error())
+                const int error = output->error();
+                if (error != EPIPE) {
+                    std::cerr << program << "cannot write the results"
+                              << (error != 0 ? std::string(": ") + std::strerror(error) : "")
                               << '\n';
                 }
                 return exit_failed;

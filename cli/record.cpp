@@ -151,6 +151,14 @@ void check_drop_and_rate(const LoadInputs& in, const InputNamer& name) {
         break;
     }
     require_size(in.rate, key::rate, "gallons per 100 sq ft", name);
+    // Finite sizes can still overflow the area or the load (a radius of
+    // 1e200 ft); the form would show "inf".
+    const LoadResult load = compute_load(in);
+    if (!std::isfinite(load.area) || !std::isfinite(load.load)) {
+        throw InputOutOfRange(
+            named(with(dimension_keys(in.drop.shape), {key::rate}), name, " and ") +
+            " give a load too large to compute (" + text::shortest(load.load) + " lb)");
+    }
 }
 
 // The load inputs once every required key is known to be there.

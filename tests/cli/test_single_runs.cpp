@@ -347,6 +347,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "--rate must be a finite number of gallons per 100 sq ft, 0 or more, not nan"},
         FailingRun{"NegativeRate", load_with({"--shape", "circle", "--radius", "3"}, "-1"),
                    "--rate must be a finite number of gallons per 100 sq ft"},
+        FailingRun{"AreaOverflows", load_with({"--shape", "circle", "--radius", "1e200"}),
+                   "--radius and --rate give a load too large to compute (inf lb)"},
+        FailingRun{
+            "LoadOverflows",
+            load_with({"--shape", "rectangle", "--length", "1e150", "--width", "1e150"}, "1e10"),
+            "--length, --width and --rate give a load too large"},
         // run named the derived load ("The load of tank mix ...") here.
         FailingRun{"RunNegativeSide", two_step_with("--drop-length", "-30"),
                    "--drop-length must be a finite number of feet"},

@@ -1,7 +1,9 @@
 #include "batch.hpp"
 
 #include "csv.hpp"
+#include "echo.hpp"
 #include "field_text.hpp"
+#include "line_input.hpp"
 #include "progress.hpp"
 
 #include <omp.h>
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -24,6 +27,17 @@ namespace {
 
 constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
+// A chunk: as many lines as keep every thread busy past the odd slow
+// scenario, and no more bytes than a few long lines.
+constexpr std::size_t lines_per_job = 64;
+constexpr std::size_t chunk_bytes = std::size_t{8} << 20;
+
+// "1 MiB", or the bytes of a limit that is no whole number of MiB.
+std::string size_text(std::size_t bytes) {
+    if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 void drop_bom(std::string& text) {
     if (text.starts_with(utf8_bom)) text.erase(0, utf8_bom.size());
 }
@@ -33,11 +47,21 @@ bool only_blanks(std::string_view s) {
 }
 
 // nlohmann prefixes its messages with the exception's kind and number, which
-// says nothing to a planner.
+// says nothing to a planner, and repeats the token it stopped at, which may
+// be most of a long line.
 std::string plain_message(const json::exception& e) {
-    const std::string what = e.what();
-    const std::size_t close = what.find("] ");
-    return close == std::string::npos ? what : what.substr(close + 2);
+    std::string what = e.what();
+    if (const std::size_t close = what.find("] "); close != std::string::npos) {
+        what.erase(0, close + 2);
+    }
+    constexpr std::string_view mark = "last read: '";
+    const std::size_t from = what.find(mark);
+    const std::size_t to = what.rfind('\'');
+    if (from != std::string::npos && to != std::string::npos && to >= from + mark.size()) {
+        const std::size_t start = from + mark.size();
+        what.replace(start, to - start, echo(std::string_view(what).substr(start, to - start)));
+    }
+    return what;
 }
 
 Json error_answer(Json answer, const std::string& message) {
@@ -51,17 +75,38 @@ std::string json_line(const Json& answer) {
     return answer.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+// A text cell as a spreadsheet will take it. A cell that starts like a
+// formula (=, +, -, @, or a tab or carriage return before one) would be run
+// by a spreadsheet opening the answers: a leading quote makes it text. Other
+// control characters are written escaped, never raw; line breaks and tabs
+// inside a cell stay, quoted.
+std::string csv_text(std::string_view text) {
+    std::string cell;
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+        cell.push_back('\'');
+    }
+    for (const char c : text) {
+        if (is_control(c) && c != '\t' && c != '\n' && c != '\r') {
+            cell += echo(std::string_view(&c, 1));
+        } else {
+            cell.push_back(c);
+        }
+    }
+    return cell;
+}
+
 std::string csv_cell(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null:
         return "";
     case Json::value_t::string:
-        return value.get<std::string>();
+        return csv_text(value.get_ref<const std::string&>());
     case Json::value_t::number_float:
         return text::shortest(value.get<double>());
     case Json::value_t::boolean:
         return value.get<bool>() ? "true" : "false";
-    default: // whole numbers, and an id given as an array or object in JSON
+    default: // whole numbers
         return value.dump(-1, ' ', false, json::error_handler_t::replace);
     }
 }
@@ -76,106 +121,164 @@ std::string csv_answer(const Json& answer, bool with_id) {
     return csv_row(cells);
 }
 
-// Answers are written as soon as every answer before them is ready, so the
-// output streams in input order whatever order the threads finish in.
+// Answers of one chunk go out as soon as every answer before them is ready,
+// so the output streams in input order whatever order the threads finish in.
 class OrderedWriter {
   public:
-    OrderedWriter(std::ostream& out, std::size_t count, std::FILE* progress)
-        : out_(out), ready_(count), progress_(count, progress) {}
+    OrderedWriter(AnswerOutput& out, std::size_t count, Progress& progress)
+        : out_(out), ready_(count), progress_(progress) {}
 
     void put(std::size_t index, std::string text) {
         const std::lock_guard lock(mutex_);
         ready_[index] = std::move(text);
+        std::string lines;
+        std::size_t answers = 0;
         while (next_ < ready_.size() && ready_[next_]) {
-            out_ << *ready_[next_];
+            lines += *ready_[next_];
             ready_[next_].reset();
             ++next_;
+            ++answers;
         }
-        progress_.advance();
+        if (answers > 0) out_.write(lines, answers);
+        progress_.advance(1);
     }
 
   private:
-    std::ostream& out_;
+    AnswerOutput& out_;
     std::mutex mutex_;
     std::vector<std::optional<std::string>> ready_;
     std::size_t next_ = 0;
-    Progress progress_;
+    Progress& progress_;
 };
 
 // One scenario as read: JSON Lines are parsed by the worker that answers
 // them; CSV rows arrive already split (their quoting spans lines).
 struct Item {
-    std::string line;    // JSON Lines input
+    Line line;           // JSON Lines input
     json record;         // CSV input
     std::string problem; // CSV: what makes the row unusable
 };
 
-std::vector<Item> read_json_lines(std::istream& in) {
+// Reads up to a chunk of JSON Lines: fewer at the end of the input, and fewer
+// when no more input has arrived yet, so that lines fed one by one through a
+// pipe are answered one by one.
+std::vector<Item> read_json_chunk(std::streambuf& in, std::size_t max_lines, std::size_t limit,
+                                  bool first) {
     std::vector<Item> items;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (items.empty()) drop_bom(line);
+    std::size_t bytes = 0;
+    Line line;
+    while (items.size() < max_lines && bytes < chunk_bytes && read_line(in, line, limit)) {
+        if (first && items.empty()) drop_bom(line.text);
+        bytes += line.text.size();
         items.push_back(Item{std::move(line), {}, {}});
+        if (in.in_avail() <= 0) break; // compute what has come; the rest may be a while
     }
     return items;
 }
 
-struct CsvInput {
-    std::vector<Item> items;
-    bool has_header = false; // false for an empty input
-    bool has_id = false;     // the header has an "id" column
-};
-
 // The header names the values of each row. A header that cannot name them
 // (broken quoting, a name twice) spoils every row, and each row says so.
-CsvInput read_csv(std::istream& in) {
-    CsvReader reader(in);
+struct CsvHeader {
+    std::vector<std::string> names;
+    std::string problem;
+    bool present = false; // false for an empty input
+    bool has_id = false;
+};
+
+CsvHeader read_csv_header(CsvReader& reader) {
     CsvRecord header;
-    CsvInput input;
-    if (!reader.next(header)) return input;
-    input.has_header = true;
+    CsvHeader h;
+    if (!reader.next(header)) return h;
+    h.present = true;
     if (!header.fields.empty()) drop_bom(header.fields.front());
-    std::string header_problem;
     if (!header.error.empty()) {
-        header_problem = "the header row is not usable: " + header.error;
+        h.problem = "the header row is not usable: " + header.error;
     } else {
-        for (std::size_t i = 0; i < header.fields.size() && header_problem.empty(); ++i) {
-            const auto later = std::find(header.fields.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                         header.fields.end(), header.fields[i]);
-            if (later != header.fields.end()) {
-                header_problem = "the header names the column \"" + header.fields[i] + "\" twice";
+        const std::vector<std::string>& f = header.fields;
+        for (std::size_t i = 0; i < f.size() && h.problem.empty(); ++i) {
+            if (std::find(f.begin() + static_cast<std::ptrdiff_t>(i) + 1, f.end(), f[i]) !=
+                f.end()) {
+                h.problem = "the header names the column " + quoted_echo(f[i]) + " twice";
             }
         }
     }
-
-    input.has_id =
+    h.has_id =
         std::find(header.fields.begin(), header.fields.end(), key::id) != header.fields.end();
-    std::vector<Item>& items = input.items;
+    h.names = std::move(header.fields);
+    return h;
+}
+
+std::vector<Item> read_csv_chunk(CsvReader& reader, std::streambuf& in, const CsvHeader& header,
+                                 std::size_t max_rows, const std::string& too_long) {
+    std::vector<Item> items;
+    std::size_t bytes = 0;
     CsvRecord row;
-    while (reader.next(row)) {
+    while (items.size() < max_rows && bytes < chunk_bytes && reader.next(row)) {
         Item item;
         item.record = json::object();
         // A row with broken quoting may have cut its cells anywhere: none of
         // them, the id included, is trusted.
-        if (!row.error.empty()) row.fields.clear();
-        for (std::size_t i = 0; i < std::min(row.fields.size(), header.fields.size()); ++i) {
-            if (!row.fields[i].empty()) item.record[header.fields[i]] = row.fields[i];
+        if (!row.error.empty() || row.too_long) row.fields.clear();
+        for (std::size_t i = 0; i < std::min(row.fields.size(), header.names.size()); ++i) {
+            bytes += row.fields[i].size();
+            if (!row.fields[i].empty()) item.record[header.names[i]] = row.fields[i];
         }
         const std::string at_line = " (line " + std::to_string(row.line) + ")";
-        if (!header_problem.empty()) {
-            item.problem = header_problem;
+        if (!header.problem.empty()) {
+            item.problem = header.problem;
+        } else if (row.too_long) {
+            item.problem = too_long + at_line;
         } else if (row.blank) {
             item.problem = "empty row" + at_line;
         } else if (!row.error.empty()) {
             item.problem = row.error + at_line;
-        } else if (row.fields.size() != header.fields.size()) {
+        } else if (row.fields.size() != header.names.size()) {
             item.problem = "the row has " + std::to_string(row.fields.size()) +
-                           " fields and the header " + std::to_string(header.fields.size()) +
+                           " fields and the header " + std::to_string(header.names.size()) +
                            at_line;
         }
         items.push_back(std::move(item));
+        if (in.in_avail() <= 0) break; // compute what has come; the rest may be a while
     }
-    return input;
+    return items;
+}
+
+// Thrown by the parser's callback: the line is refused before it is built.
+struct RefusedLine {
+    std::string reason;
+};
+
+// Parses one JSON line, refusing nesting beyond nesting_limit and a key given
+// twice in one object, as a repeated option is refused.
+json parse_line(std::string_view line) {
+    std::vector<std::set<std::string>> keys; // of each object being read
+    const json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            if (depth >= nesting_limit) {
+                throw RefusedLine{"objects and arrays nested more than " +
+                                  std::to_string(nesting_limit) +
+                                  " deep: a scenario is one object of plain values"};
+            }
+            if (event == json::parse_event_t::object_start) keys.emplace_back();
+            break;
+        case json::parse_event_t::key: {
+            const std::string& k = parsed.get_ref<const std::string&>();
+            if (!keys.empty() && !keys.back().insert(k).second) {
+                throw RefusedLine{"the key " + quoted_echo(k) + " is given twice"};
+            }
+            break;
+        }
+        case json::parse_event_t::object_end:
+            if (!keys.empty()) keys.pop_back();
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    return json::parse(line, check);
 }
 
 } // namespace
@@ -183,7 +286,13 @@ CsvInput read_csv(std::istream& in) {
 Json answer_record(const json& record, bool with_trace) {
     Json answer = Json::object();
     if (record.is_object()) {
-        if (const auto id = record.find(key::id); id != record.end()) answer[key::id] = *id;
+        if (const auto id = record.find(key::id); id != record.end()) {
+            if (!id->is_string() && !id->is_number() && !id->is_null()) {
+                return error_answer(std::move(answer),
+                                    "id must be a text, a number or null, not " + kind_of(*id));
+            }
+            answer[key::id] = *id;
+        }
     }
     try {
         const Scenario scenario = read_scenario(record);
@@ -206,6 +315,8 @@ Json answer_record(const json& record, bool with_trace) {
         return error_answer(std::move(answer), e.what());
     } catch (const InputProblem& e) {
         return error_answer(std::move(answer), e.what());
+    } catch (const InputOutOfRange& e) {
+        return error_answer(std::move(answer), e.what());
     } catch (const std::exception& e) {
         return error_answer(std::move(answer), std::string("internal error: ") + e.what());
     }
@@ -216,72 +327,101 @@ Json answer_json_line(std::string_view line, bool with_trace) {
     if (only_blanks(line)) return error_answer(Json::object(), "empty line");
     json record;
     try {
-        record = json::parse(line);
+        record = parse_line(line);
+    } catch (const RefusedLine& e) {
+        return error_answer(Json::object(), "not a scenario line: " + e.reason);
     } catch (const json::exception& e) {
         return error_answer(Json::object(), "not a JSON line: " + plain_message(e));
     }
     return answer_record(record, with_trace);
 }
 
-bool run_batch(std::istream& in, std::ostream& out, const BatchOptions& options) {
+BatchOutcome run_batch(std::istream& in, AnswerOutput& out, const BatchOptions& options) {
     const bool csv = options.format == BatchFormat::csv;
-    CsvInput csv_input;
-    if (csv) csv_input = read_csv(in);
-    const std::vector<Item> items = csv ? std::move(csv_input.items) : read_json_lines(in);
-    const bool with_id = csv_input.has_id;
-    if (csv_input.has_header) {
-        std::vector<std::string> header;
-        for (const std::string& column : output_columns()) {
-            if (column != key::id || with_id) header.push_back(column);
+    const unsigned jobs = std::max(1u, options.jobs);
+    const std::size_t max_lines = lines_per_job * jobs;
+    Progress progress(options.progress);
+    BatchOutcome outcome;
+    const std::string line_too_long = "the line is longer than " + size_text(options.line_limit) +
+                                      ": not a scenario (the rest of it was skipped)";
+    const std::string row_too_long =
+        "the row is longer than " + size_text(options.line_limit) + ": not a scenario";
+
+    std::optional<CsvReader> csv_reader;
+    CsvHeader header;
+    if (csv) {
+        csv_reader.emplace(in, options.line_limit);
+        header = read_csv_header(*csv_reader);
+        if (header.present) {
+            std::vector<std::string> names;
+            for (const std::string& column : output_columns()) {
+                if (column != key::id || header.has_id) names.push_back(column);
+            }
+            out.write(csv_row(names), 0);
         }
-        out << csv_row(header);
     }
 
-    OrderedWriter writer(out, items.size(), options.progress);
     std::atomic<std::size_t> failures = 0;
-    const auto answer = [&](std::size_t i) {
-        const Item& item = items[i];
-        Json result;
-        if (!csv) {
-            result = answer_json_line(item.line, options.with_trace);
-        } else if (!item.problem.empty()) {
-            result = Json::object();
-            if (const auto id = item.record.find(key::id); id != item.record.end()) {
-                result[key::id] = *id;
+    for (bool first = true; !out.failed(); first = false) {
+        const std::vector<Item> items =
+            csv ? read_csv_chunk(*csv_reader, *in.rdbuf(), header, max_lines, row_too_long)
+                : read_json_chunk(*in.rdbuf(), max_lines, options.line_limit, first);
+        if (items.empty()) break;
+        OrderedWriter writer(out, items.size(), progress);
+        const auto answer = [&](std::size_t i) {
+            const Item& item = items[i];
+            Json result;
+            if (!csv) {
+                result = item.line.too_long ? error_answer(Json::object(), line_too_long)
+                                            : answer_json_line(item.line.text, options.with_trace);
+            } else if (!item.problem.empty()) {
+                result = Json::object();
+                if (const auto id = item.record.find(key::id); id != item.record.end()) {
+                    result[key::id] = *id;
+                }
+                result = error_answer(std::move(result), item.problem);
+            } else {
+                result = answer_record(item.record, false);
             }
-            result = error_answer(std::move(result), item.problem);
-        } else {
-            result = answer_record(item.record, false);
-        }
-        if (result.contains(key::error)) ++failures;
-        writer.put(i, csv ? csv_answer(result, with_id) : json_line(result));
-    };
+            if (result.contains(key::error)) ++failures;
+            writer.put(i, csv ? csv_answer(result, header.has_id) : json_line(result));
+        };
 
-    // `jobs` is the number of threads in all. Scenarios are the coarse,
-    // independent work and get the threads first; only when there are fewer
-    // scenarios than threads do the model's own parallel loops (the routing
-    // of an order's points, the exposure over the reach) get the rest. So a
-    // batch never runs more threads than asked, and --jobs 1 is one core.
-    const std::size_t count = items.size();
-    const unsigned jobs = std::max(1u, options.jobs);
-    const int workers = static_cast<int>(std::clamp<std::size_t>(count, 1, jobs));
-    const int inner = static_cast<int>(jobs) / workers;
-    if (workers == 1) {
-        omp_set_num_threads(inner);
-        for (std::size_t i = 0; i < count; ++i)
-            answer(i);
-    } else {
-        omp_set_max_active_levels(inner > 1 ? 2 : 1);
-#pragma omp parallel num_threads(workers)
-        {
-            omp_set_num_threads(inner); // this worker's share for nested loops
-#pragma omp for schedule(dynamic, 1)
+        // `jobs` is the number of threads in all. Scenarios are the coarse,
+        // independent work and get the threads first; only when there are
+        // fewer scenarios than threads do the model's own parallel loops (the
+        // routing of an order's points, the exposure over the reach) get the
+        // rest. So a batch never runs more threads than asked, and --jobs 1
+        // is one core.
+        const std::size_t count = items.size();
+        const int workers = static_cast<int>(std::clamp<std::size_t>(count, 1, jobs));
+        const int inner = static_cast<int>(jobs) / workers;
+        if (workers == 1) {
+            omp_set_num_threads(inner);
             for (std::size_t i = 0; i < count; ++i)
                 answer(i);
+        } else {
+            omp_set_max_active_levels(inner > 1 ? 2 : 1);
+#pragma omp parallel num_threads(workers)
+            {
+                omp_set_num_threads(inner); // this worker's share for nested loops
+#pragma omp for schedule(dynamic, 1)
+                for (std::size_t i = 0; i < count; ++i)
+                    answer(i);
+            }
         }
+        out.flush(); // the end of a chunk: whatever reads the answers sees them
     }
     out.flush();
-    return failures == 0;
+    outcome.all_good = failures == 0;
+    outcome.output_failed = out.failed();
+    return outcome;
+}
+
+bool run_batch(std::istream& in, std::ostream& out, const BatchOptions& options) {
+    AnswerOutput output(out);
+    const BatchOutcome outcome = run_batch(in, output, options);
+    return outcome.all_good && !outcome.output_failed;
 }
 
 } // namespace solmet::cli

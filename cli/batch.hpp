@@ -1,12 +1,17 @@
 #pragma once
 // Batch runs: many scenarios in, one answer per scenario out, in input order.
 // Nothing a line holds can end the batch: every problem becomes the "error" of
-// that line's answer.
+// that line's answer. The input is read in chunks of lines, each computed on
+// the threads asked for and written before the next chunk is read, so a
+// batch holds one chunk at a time however long its input.
 
+#include "answer_output.hpp"
+#include "line_input.hpp"
 #include "report.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -20,20 +25,38 @@ struct BatchOptions {
     BatchFormat format = BatchFormat::json_lines;
     unsigned jobs = 1;             // scenarios computed at the same time
     bool with_trace = false;       // JSON Lines only: add each driver trace
-    std::FILE* progress = nullptr; // where to draw a progress bar (only a terminal gets one)
+    std::FILE* progress = nullptr; // where to count answers (only a terminal gets a count)
+    std::size_t line_limit = cli::line_limit; // longest line or CSV record kept (bytes)
 };
 
-// The answer to one scenario record: its "id" when it has one, then either its
-// inputs and results or "error". Never throws.
+// Deepest nesting of objects and arrays a batch line may have. A scenario is
+// one object of plain values; the limit only keeps a crafted line from
+// exhausting the stack of whatever copies or writes it.
+inline constexpr int nesting_limit = 32;
+
+// The answer to one scenario record: its "id" when it has one (a text, a
+// number or null), then either its inputs and results or "error". Never
+// throws.
 Json answer_record(const nlohmann::json& record, bool with_trace);
 
-// The answer to one line of JSON Lines input. Never throws.
+// The answer to one line of JSON Lines input: a line nested deeper than
+// nesting_limit or naming a key twice is an error. Never throws.
 Json answer_json_line(std::string_view line, bool with_trace);
+
+struct BatchOutcome {
+    bool all_good = true; // every scenario answered succeeded
+    bool output_failed = false;
+};
 
 // Reads every scenario from `in`, computes them on `jobs` threads and writes
 // the answers to `out` in input order. JSON Lines: one line per input line.
-// CSV: a header row of output columns, then one row per input row. Returns
-// true when every scenario succeeded.
+// CSV: a header row of output columns, then one row per input row. A line
+// (or CSV record) longer than options.line_limit gets an error answer and the
+// rest of it is skipped. Stops early when the output fails.
+BatchOutcome run_batch(std::istream& in, AnswerOutput& out, const BatchOptions& options);
+
+// The same onto a plain stream. True when every scenario succeeded and every
+// answer was written.
 bool run_batch(std::istream& in, std::ostream& out, const BatchOptions& options);
 
 } // namespace solmet::cli

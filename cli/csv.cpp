@@ -34,6 +34,22 @@ bool CsvReader::next(CsvRecord& record) {
         record.fields.emplace_back();
         return true;
     }
+    // Bytes of the record so far; beyond the limit nothing more is kept.
+    std::size_t size = 0;
+    const auto keep = [&](std::string& field, int c) {
+        if (size++ < limit_) {
+            field.push_back(static_cast<char>(c));
+        } else {
+            record.too_long = true;
+        }
+    };
+    const auto end_field = [&](std::string& field) {
+        if (size++ < limit_) {
+            record.fields.push_back(std::move(field));
+        } else {
+            record.too_long = true;
+        }
+    };
     for (;;) {
         std::string field;
         if (peek() == '"') {
@@ -49,7 +65,7 @@ bool CsvReader::next(CsvRecord& record) {
                     if (peek() != '"') break;
                     get();
                 }
-                field.push_back(static_cast<char>(c));
+                keep(field, c);
             }
             if (!ends_record(peek()) && peek() != ',') {
                 record.error = "text follows the closing quote of a field";
@@ -65,10 +81,10 @@ bool CsvReader::next(CsvRecord& record) {
                     skip_rest_of_line();
                     return true;
                 }
-                field.push_back(static_cast<char>(get()));
+                keep(field, get());
             }
         }
-        record.fields.push_back(std::move(field));
+        end_field(field);
         if (peek() == ',') {
             get();
             continue;

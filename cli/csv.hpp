@@ -13,18 +13,22 @@ namespace solmet::cli {
 
 struct CsvRecord {
     std::vector<std::string> fields;
-    std::size_t line = 0; // line of the input on which the record starts, from 1
-    bool blank = false;   // the record is an empty line
-    std::string error;    // what is wrong with the quoting; empty when nothing is
+    std::size_t line = 0;  // line of the input on which the record starts, from 1
+    bool blank = false;    // the record is an empty line
+    std::string error;     // what is wrong with the quoting; empty when nothing is
+    bool too_long = false; // longer than `limit` bytes: read to its end, not kept whole
 };
 
 // Reads records one at a time. A record with broken quoting (a quote inside an
 // unquoted field, text after a closing quote, a quote still open at the end of
 // the input) comes back with `error` set, and reading goes on with the next
-// line, so one bad record does not swallow the rest of a batch.
+// line, so one bad record does not swallow the rest of a batch. A record
+// longer than `limit` bytes (fields and separators) is read to its end but
+// keeps only its first `limit` bytes, and comes back with `too_long` set.
 class CsvReader {
   public:
-    explicit CsvReader(std::istream& in) : in_(in) {}
+    explicit CsvReader(std::istream& in, std::size_t limit = std::size_t(-1))
+        : in_(in), limit_(limit) {}
 
     // The next record; false at the end of the input.
     bool next(CsvRecord& record);
@@ -35,6 +39,7 @@ class CsvReader {
     void skip_rest_of_line();
 
     std::istream& in_;
+    std::size_t limit_;
     std::size_t line_ = 1;
 };
 

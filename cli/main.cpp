@@ -3,7 +3,10 @@
 // batch.cpp.
 
 #include "batch.hpp"
+#include "echo.hpp"
 #include "field_text.hpp"
+#include "interrupt.hpp"
+#include "line_input.hpp"
 #include "profile_report.hpp"
 #include "range_command.hpp"
 #include "record.hpp"
@@ -12,12 +15,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +196,19 @@ ReachResult compute_scenario(const RecordOptions& o) {
             throw InputProblem("missing --shape: " + name(k) + " describes a drop");
     }
     return compute_reach(read_reach_inputs(record, name));
+}
+
+// A batch stopped by SIGINT or SIGTERM: the answers already computed in input
+// order go out as whole lines, then the process ends with 128 + the signal,
+// as a shell reports a program the signal ended. Scenarios still being
+// computed are abandoned, however long they would take.
+[[noreturn]] void stop_batch(AnswerOutput& output, const std::string& program, int signal) {
+    const std::size_t written = output.close();
+    if (isatty(STDERR_FILENO)) std::fputs("\r\033[K", stderr); // the count of answers
+    std::fprintf(stderr, "%sinterrupted by %s: the first %zu answers were written\n",
+                 program.c_str(), signal == SIGINT ? "SIGINT" : "SIGTERM", written);
+    std::fflush(stderr);
+    std::_Exit(128 + signal);
 }
 
 const char* const number_rule_note =
@@ -368,8 +390,8 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
-            std::cerr << "solmet-cli: unknown subcommand \"" << argv[1]
-                      << "\" (products, load, reach, run, profile, point, range or batch)\n";
+            std::cerr << "solmet-cli: unknown subcommand " << quoted_echo(argv[1])
+                      << " (products, load, reach, run, profile, point, range or batch)\n";
             return exit_usage;
         }
         return app.exit(e) == 0 ? 0 : exit_usage;
@@ -454,21 +476,49 @@ int main(int argc, char** argv) {
                 std::cerr << program << "--trace needs JSON Lines: a CSV cell cannot hold it\n";
                 return exit_usage;
             }
-            std::ifstream file;
-            if (batch_file != "-") {
-                file.open(batch_file, std::ios::binary);
-                if (!file) {
-                    std::cerr << program << "cannot open " << batch_file << '\n';
-                    return exit_usage;
-                }
+            const bool from_stdin = batch_file == "-";
+            const std::string source_name = from_stdin ? "standard input" : echo(batch_file);
+            const int fd = from_stdin ? STDIN_FILENO : ::open(batch_file.c_str(), O_RDONLY);
+            if (fd < 0) {
+                std::cerr << program << "cannot open " << source_name << ": "
+                          << std::strerror(errno) << '\n';
+                return exit_usage;
             }
-            const bool all_good =
-                run_batch(batch_file == "-" ? std::cin : file, std::cout, options);
-            status = all_good ? 0 : exit_failed;
+            FileInput source(fd, !from_stdin);
+            std::istream in(&source);
+            // The signals are blocked before any other thread starts (the
+            // output's flusher, the model's workers), so that only the watch
+            // takes them; the watch ends before the output goes.
+            std::optional<AnswerOutput> output;
+            InterruptWatch interrupts;
+            output.emplace(std::cout);
+            interrupts.start([&](int signal) { stop_batch(*output, program, signal); });
+            const BatchOutcome outcome = run_batch(in, *output, options);
+            interrupts.finish(); // a signal that came while the batch ran still stops it
+            output->close();
+            if (outcome.output_failed) {
+                // A reader that has gone away (| head) is not worth a message.
+                const int error = output->error();
+                if (error != EPIPE) {
+                    std::cerr << program << "cannot write the results"
+                              << (error != 0 ? std::string(": ") + std::strerror(error) : "")
+                              << '\n';
+                }
+                return exit_failed;
+            }
+            if (source.error() != 0) {
+                std::cerr << program << "cannot read " << source_name << ": "
+                          << std::strerror(source.error()) << '\n';
+                return exit_failed;
+            }
+            status = outcome.all_good ? 0 : exit_failed;
         }
     } catch (const InputProblem& e) {
         std::cerr << program << e.what() << "\nRun with --help for more information.\n";
         return exit_usage;
+    } catch (const InputOutOfRange& e) {
+        std::cerr << program << e.what() << '\n';
+        return exit_failed;
     } catch (const FatalModelError&) {
         std::cerr << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
         return exit_failed;

@@ -1,38 +1,43 @@
 #include "progress.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
 namespace solmet::cli {
 
-Progress::Progress(std::size_t total, std::FILE* stream, const char* what)
-    : total_(total),
-      stream_(total > 0 && stream != nullptr && isatty(fileno(stream)) ? stream : nullptr),
+Progress::Progress(std::FILE* stream, const char* what, std::size_t total)
+    : total_(total), stream_(stream != nullptr && isatty(fileno(stream)) ? stream : nullptr),
       what_(what) {}
 
 Progress::~Progress() {
-    if (!stream_) return;
-    // Wipe the bar so the shell prompt comes back on a clean line.
+    if (!stream_ || done_ == 0) return;
+    // Wipe the line so the shell prompt comes back on a clean one.
     std::fputs("\r\033[K", stream_);
     std::fflush(stream_);
 }
 
-void Progress::advance() {
-    ++done_;
+void Progress::advance(std::size_t count) {
+    done_ += count;
     if (!stream_) return;
     // A redraw costs a write to the terminal; ten a second is plenty.
     const auto now = std::chrono::steady_clock::now();
-    if (done_ < total_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
+    if ((total_ == 0 || done_ < total_) && now - last_draw_ < std::chrono::milliseconds(100))
+        return;
     last_draw_ = now;
     draw();
 }
 
 void Progress::draw() {
-    constexpr std::size_t width = 40;
-    const std::size_t filled = done_ * width / total_;
-    std::string bar(filled, '#');
-    bar.append(width - filled, '.');
-    std::fprintf(stream_, "\r[%s] %zu/%zu %s", bar.c_str(), done_, total_, what_);
+    if (total_ == 0) {
+        std::fprintf(stream_, "\r%zu %s answered", done_, what_);
+    } else {
+        constexpr std::size_t width = 40;
+        const std::size_t filled = std::min(done_, total_) * width / total_;
+        std::string bar(filled, '#');
+        bar.append(width - filled, '.');
+        std::fprintf(stream_, "\r[%s] %zu/%zu %s", bar.c_str(), done_, total_, what_);
+    }
     std::fflush(stream_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A progress bar for long batches, drawn on standard error and only when that
-// is a terminal, so redirected output and logs stay clean.
+// Progress on standard error, drawn only when that is a terminal, so
+// redirected output and logs stay clean: a bar when the total is known (the
+// samples of a range), a running count when it is not (a batch streams its
+// input).
 
 #include <chrono>
 #include <cstddef>
@@ -11,14 +13,15 @@ namespace solmet::cli {
 class Progress {
   public:
     // Draws nothing unless `stream` is a terminal (nullptr: no stream at all).
-    // `what` names the things counted ("scenarios", "samples").
-    Progress(std::size_t total, std::FILE* stream, const char* what = "scenarios");
+    // `what` names the things counted ("scenarios", "samples"); total 0: no
+    // total known.
+    explicit Progress(std::FILE* stream, const char* what = "scenarios", std::size_t total = 0);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // One more scenario done. Not thread-safe: the caller serialises.
-    void advance();
+    // `count` more done. Not thread-safe: the caller serialises.
+    void advance(std::size_t count = 1);
 
   private:
     void draw();

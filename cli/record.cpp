@@ -1,6 +1,7 @@
 #include "record.hpp"
 
 #include "channel_slope.hpp"
+#include "echo.hpp"
 #include "field_text.hpp"
 
 #include <algorithm>
@@ -18,12 +19,10 @@ namespace {
 
 using Keys = std::vector<const char*>;
 
-// A value written back into a message, cut short so that one wild cell cannot
-// flood an output line.
+// A value written back into a message, cut short and made printable so that
+// one wild cell cannot flood an output line or drive a terminal.
 std::string shown(std::string_view text) {
-    constexpr std::size_t longest = 60;
-    if (text.size() <= longest) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, longest)) + "...\"";
+    return quoted_echo(text);
 }
 
 std::string joined(const std::vector<std::string>& names, const char* last_separator) {
@@ -40,12 +39,6 @@ std::string named(const Keys& keys, const InputNamer& name, const char* last_sep
     for (const char* k : keys)
         names.push_back(name(k));
     return joined(names, last_separator);
-}
-
-// "a number", "an array": the JSON type of a value with its article.
-std::string kind_of(const json& value) {
-    const std::string type = value.type_name();
-    return (type.find_first_of("aeiou") == 0 ? "an " : "a ") + type;
 }
 
 bool given(const json& record, const char* k) {
@@ -131,6 +124,44 @@ Keys with(Keys keys, const Keys& more) {
 const Keys stream_keys{key::width, key::depth, key::velocity};
 const Keys product_keys{key::product, key::rate};
 
+// A value that must be a finite number of `unit`, 0 or more. Throws
+// InputOutOfRange naming the input as the user gave it. Further inputs with
+// bounds of their own are checked beside the drop's.
+void require_size(double x, const char* k, const char* unit, const InputNamer& name) {
+    if (std::isfinite(x) && x >= 0) return;
+    throw InputOutOfRange(name(k) + " must be a finite number of " + unit + ", 0 or more, not " +
+                          text::shortest(x));
+}
+
+// Sizes and rate of step 1. The form's arithmetic would turn a negative
+// radius into a positive load and a NaN into "nan" results, so they are
+// refused here, where the message can still name what the user typed.
+void check_drop_and_rate(const LoadInputs& in, const InputNamer& name) {
+    const char* const feet = "feet";
+    switch (in.drop.shape) {
+    case Shape::rectangle:
+        require_size(in.drop.length, key::drop_length, feet, name);
+        require_size(in.drop.width, key::drop_width, feet, name);
+        break;
+    case Shape::ellipse:
+        require_size(in.drop.r1, key::r1, feet, name);
+        require_size(in.drop.r2, key::r2, feet, name);
+        break;
+    case Shape::circle:
+        require_size(in.drop.radius, key::radius, feet, name);
+        break;
+    }
+    require_size(in.rate, key::rate, "gallons per 100 sq ft", name);
+    // Finite sizes can still overflow the area or the load (a radius of
+    // 1e200 ft); the form would show "inf".
+    const LoadResult load = compute_load(in);
+    if (!std::isfinite(load.area) || !std::isfinite(load.load)) {
+        throw InputOutOfRange(
+            named(with(dimension_keys(in.drop.shape), {key::rate}), name, " and ") +
+            " give a load too large to compute (" + text::shortest(load.load) + " lb)");
+    }
+}
+
 // The load inputs once every required key is known to be there.
 LoadInputs parse_load(const json& record, Shape shape, const InputNamer& name) {
     LoadInputs in;
@@ -150,6 +181,7 @@ LoadInputs parse_load(const json& record, Shape shape, const InputNamer& name) {
     }
     in.product = find_product(record.at(key::product), name(key::product));
     in.rate = number(record, key::rate, name);
+    check_drop_and_rate(in, name);
     return in;
 }
 
@@ -180,6 +212,11 @@ bool known_key(const std::string& k) {
 }
 
 } // namespace
+
+std::string kind_of(const json& value) {
+    const std::string type = value.type_name();
+    return (type.find_first_of("aeiou") == 0 ? "an " : "a ") + type;
+}
 
 std::string key_as_is(std::string_view key) {
     return std::string(key);

@@ -43,13 +43,26 @@ class InputProblem : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The inputs make a scenario, but one no drop or stream can have: a negative
+// or infinite size, a rate that is not a number. The calculation fails (exit
+// status 1), as it does when the model refuses a value; the message names the
+// input as the user gave it, with its unit.
+class InputOutOfRange : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // How a message names an input: a batch names its key ("width_ft"), a single
 // run its option ("--width").
 using InputNamer = std::function<std::string(std::string_view key)>;
 
 std::string key_as_is(std::string_view key);
 
-// Each throws InputProblem when the record does not make its inputs.
+// "a number", "an array": the JSON type of a value with its article.
+std::string kind_of(const nlohmann::json& value);
+
+// Each throws InputProblem when the record does not make its inputs, and
+// InputOutOfRange when a value is outside what its input can be.
 LoadInputs read_load_inputs(const nlohmann::json& record, const InputNamer& name);
 ReachInputs read_reach_inputs(const nlohmann::json& record, const InputNamer& name);
 RunInputs read_run_inputs(const nlohmann::json& record, const InputNamer& name);

@@ -15,6 +15,7 @@ using solmet::Drop;
 using solmet::historic_warning;
 using solmet::LoadInputs;
 using solmet::LoadResult;
+using solmet::NothingToCompute;
 using solmet::ReachInputs;
 using solmet::ReachResult;
 using solmet::RunInputs;

@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is checked by the regression tests).
     static std::FILE* const quiet = std::fopen("/dev/null", "w");
     options.progress = quiet;
+    // A cap well inside the inputs the fuzzer makes (see batch_json).
+    options.line_limit = 400;
     const bool ok = solmet::cli::run_batch(in, out, options);
     const std::string text = out.str();
 

@@ -4,7 +4,8 @@
 // Whatever the line holds, the batch must answer it with exactly one output
 // line that is a JSON object: either its results (finite numbers, with the
 // texts the form would show) or an "error" with a message, and report failure
-// exactly when it wrote an error.
+// exactly when it wrote an error. A line longer than the batch's cap, nested
+// deeper than its limit or naming a key twice is an error like any other.
 
 #include "batch.hpp"
 #include "field_text.hpp"
@@ -19,6 +20,8 @@
 #include <string>
 
 namespace {
+
+constexpr std::size_t line_limit = 400;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "batch line fault: %s: %s\n", what, detail.c_str());
@@ -48,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::FILE* const quiet = std::fopen("/dev/null", "w");
     options.progress = quiet;
     options.with_trace = !line.empty() && (line.back() & 1);
+    // A cap well inside the inputs the fuzzer makes, so that lines over it
+    // (and lines just at it) are among what it tries.
+    options.line_limit = line_limit;
     const bool ok = solmet::cli::run_batch(in, out, options);
 
     const std::string text = out.str();

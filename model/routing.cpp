@@ -52,7 +52,6 @@ class RecordSampler {
   private:
     const Vector& t1_;
     const Vector& f1_;
-    Vector slope_;
     std::size_t j_ = 0;
 };
 

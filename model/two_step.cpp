@@ -99,10 +99,15 @@ ReachResult compute_reach(const ReachInputs& in) {
     return out;
 }
 
+NothingToCompute::NothingToCompute()
+    : ModelError(std::string("the load delivered to the stream is 0 lb: nothing to compute (") +
+                 FatalModelError::title() + ": " + FatalModelError::text() + ")") {}
+
 RunResult compute_run(const RunInputs& in) {
     RunResult out;
     out.load = compute_load(in.load);
     out.reach_inputs.load = read_back(out.load.load_text);
+    if (out.reach_inputs.load == 0) throw NothingToCompute();
     out.reach_inputs.stream = in.stream;
     out.reach_inputs.misapplication_length = out.load.misapplication_length;
     out.reach_inputs.toxicity = out.load.toxicity;

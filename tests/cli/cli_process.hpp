@@ -2,8 +2,11 @@
 // Runs the built solmet-cli as its users do: a separate process with its own
 // standard input, output and error.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace solmet::cli::testing {
@@ -15,9 +18,10 @@ struct Outcome {
 };
 
 // solmet-cli with `args`, `input` on its standard input. Standard output goes
-// to `out_path` instead of being captured when one is given.
+// to `out_path` instead of being captured when one is given; standard input
+// comes from `in_path` instead of `input` when one is given.
 Outcome run_cli(const std::vector<std::string>& args, std::string_view input = {},
-                const char* out_path = nullptr);
+                const char* out_path = nullptr, const char* in_path = nullptr);
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> lines_of(const std::string& text);
@@ -34,6 +38,41 @@ class TempFile {
 
   private:
     std::string path_;
+};
+
+// solmet-cli running with pipes on its standard input and output, for what
+// happens while it runs: answers arriving before the input ends, signals, a
+// reader that goes away. Standard error goes to a file.
+class RunningCli {
+  public:
+    // `input_path`: standard input from that file instead of a pipe.
+    // `sigpipe_ignored`: the program starts with SIGPIPE ignored, as under a
+    // parent that ignores it; otherwise with its default action.
+    explicit RunningCli(const std::vector<std::string>& args, const char* input_path = nullptr,
+                        bool sigpipe_ignored = false);
+    ~RunningCli();
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+
+    void write(std::string_view text); // to its standard input
+    void close_input();
+    void close_output(); // the reader of its output goes away
+
+    // The next line of its standard output, without the line feed; nullopt
+    // when none is complete within `timeout` or the output has ended.
+    std::optional<std::string> read_line(std::chrono::milliseconds timeout);
+
+    void signal(int number);
+
+    // Waits for the end; `out` holds what was not read by read_line.
+    Outcome wait();
+
+  private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string pending_;
+    TempFile err_;
 };
 
 } // namespace solmet::cli::testing

@@ -89,8 +89,7 @@ TEST(CliBatch, EveryLineIsAnsweredInOrderAndFailuresMakeStatusOne) {
         {with_id(reach_line({{"velocity_ft_s", -1}}), 6).dump(), {6, "velocity", {}, {}}},
         {with_id(reach_line({{"slope", 1}}), 7).dump(), {7, "unknown key \"slope\"", {}, {}}},
         {"", {{}, "empty line", {}, {}}},
-        {with_id(reach_line({{"load_lb", true}}), json{{"site", "A"}}).dump(),
-         {json{{"site", "A"}}, "load_lb", {}, {}}},
+        {with_id(reach_line({{"load_lb", true}}), 10).dump(), {10, "load_lb", {}, {}}},
         {R"({"id": 11, "shape": "circle", "r1_ft": 3})", {11, "r1_ft", {}, {}}},
         {"[1, 2]", {{}, "JSON object", {}, {}}},
         // The model's note on a very slight slope must not break the output.

@@ -45,4 +45,30 @@ TEST(BatchRegression, DefaultOptionsDrawNoProgressAndAnswerEveryLine) {
     }
 }
 
+// A line nested 70,000 deep once overflowed the stack while its id was
+// copied and its answer written, ending the batch with every other answer.
+TEST(BatchRegression, DeeplyNestedLinesAreAnsweredAndTheBatchGoesOn) {
+    const std::size_t depth = 70000;
+    std::string deep_object = R"({"shape": )";
+    for (std::size_t i = 0; i < depth; ++i)
+        deep_object += R"({"a": )";
+    deep_object += "1" + std::string(depth + 1, '}');
+    const std::string lines[] = {
+        R"({"id": )" + std::string(depth, '[') + std::string(depth, ']') + "}",
+        deep_object,
+        std::string(depth, '['),
+    };
+    std::string input;
+    for (const std::string& line : lines)
+        input += line + "\n";
+    input += "{\"id\": \"last\"}\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    BatchOptions options;
+    options.jobs = 2;
+    EXPECT_FALSE(run_batch(in, out, options));
+    EXPECT_EQ(count_lines(out.str()), 4u) << out.str().substr(0, 1000);
+    EXPECT_NE(out.str().find("\"id\":\"last\""), std::string::npos);
+}
+
 } // namespace

@@ -159,8 +159,8 @@ class BoundedCurve {
         std::size_t lo, hi; // samples lo..hi; neighbouring blocks share an end
         Kind kind;
     };
-    static constexpr std::size_t leaf = 24; // blocks this small are evaluated whole
-    static constexpr std::size_t split = 8; // children of a block that is refined
+    static constexpr std::size_t leaf = 8;  // blocks this small are evaluated whole
+    static constexpr std::size_t split = 2; // children of a block that is refined
 
     // F, erf(a) and erf(b) at the m samples idx, by the arithmetic of excess_curve.
     void evaluate(const std::size_t* idx, std::size_t m) {

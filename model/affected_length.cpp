@@ -6,7 +6,11 @@
 #include "toolkit.hpp"
 #include "vector_math.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace solmet {
 
@@ -26,31 +30,145 @@ double influence_residual(double P, const void* p) {
     return ade_influence_length(P, static_cast<const InfluenceParams*>(p)->Ctp);
 }
 
-// erf arguments of the slug at distance x for the n times t: a flat loop the
-// compiler vectorises, one clone per instruction set (IEEE division and
-// square root give the same results in every width).
+// erf arguments of the slug at distance x for the n times Ta * tg: a flat
+// loop the compiler vectorises, one clone per instruction set (IEEE
+// multiplication, division and square root give the same results in every
+// width, so a time gives the same arguments whichever batch holds it).
 __attribute__((target_clones("avx512f", "avx2", "default"))) void
-slug_arguments(double x, const double* t, std::size_t n, double U, double K, double Ls, double* ea,
-               double* eb) {
+slug_arguments(double x, double Ta, const double* tg, std::size_t n, double U, double K, double Ls,
+               double* ea, double* eb) {
     for (std::size_t k = 0; k < n; ++k) {
-        const double d = std::sqrt((4 * K) * t[k]);
-        ea[k] = (x - U * t[k]) / d;
-        eb[k] = ((x - Ls) - U * t[k]) / d;
+        const double t = Ta * tg[k];
+        const double d = std::sqrt((4 * K) * t);
+        ea[k] = (x - U * t) / d;
+        eb[k] = ((x - Ls) - U * t) / d;
     }
 }
 
-// Largest slug concentration over the sampled times t at distance x (scanning
-// variant: a NaN after the first sample is passed over). The erf arguments of
-// all times are formed first and evaluated in one vector pass; `work` holds
-// 2 t.size() doubles and is reused across distances, so the loop allocates
-// nothing.
-double peak_concentration(double x, const Vector& t, double C0, double U, double K, double Ls,
-                          double* work) {
-    const std::size_t n = t.size();
-    double* ea = work;
-    double* eb = work + n;
-    slug_arguments(x, t.data(), n, U, K, Ls, ea, eb);
-    erf_batch(work, work, 2 * n);
+// The sampled times as fractions of the travel time: a constant of the model.
+const Vector& time_grid() {
+    static const Vector tg = log_grid(-4, 0.5, nt);
+    return tg;
+}
+
+// Largest slug concentration at distance x over the times Ta * tg, found
+// without evaluating every sample: branch and bound over blocks of samples.
+// Over a block the erf arguments are monotone in t, so erf(a) and erf(b) lie
+// between their values at the block's ends:
+//  - a = (x - U t)/sqrt(4 K t) falls with t for x > 0;
+//  - b = ((x - Ls) - U t)/sqrt(4 K t) falls for t > (Ls - x)/U and rises
+//    before; a block holding that turn is not bounded;
+//  - the end values are widened by a margin for the rounding of the arguments
+//    (a few ulp of (x + Ls + U t)/sqrt(4 K t), largest at a block end) and of
+//    the vector erf (2 ulp), and the bound is formed in the same operations as
+//    the samples, so rounding, being monotone, keeps every sample below it.
+// Blocks are taken largest bound first; a block whose bound lies below the
+// largest value found so far cannot hold a larger one and is dropped. The
+// result is the largest sample, the value the scan over every sample gives.
+class SlugPeak {
+  public:
+    SlugPeak(const Vector& tg) : tg_(tg), Ea_(new double[tg.size()]), Eb_(new double[tg.size()]) {}
+
+    double peak(double x, double Ta, double C0, double U, double K, double Ls) {
+        x_ = x, Ta_ = Ta, C0_ = C0, U_ = U, K_ = K, Ls_ = Ls;
+        best_ = -INFINITY;
+        queue_.clear();
+        const std::size_t n = tg_.size();
+        const std::size_t ends[2] = {0, n - 1};
+        evaluate(ends, 2);
+        push(0, n - 1);
+        while (!queue_.empty()) {
+            std::pop_heap(queue_.begin(), queue_.end());
+            const Block b = queue_.back();
+            queue_.pop_back();
+            if (b.bound < best_) break; // and so are all the others
+            if (b.hi - b.lo <= leaf) {
+                evaluate_range(b.lo + 1, b.hi - 1);
+                continue;
+            }
+            std::size_t cut[split + 1];
+            cut[0] = b.lo;
+            cut[split] = b.hi;
+            for (std::size_t c = 1; c < split; ++c)
+                cut[c] = b.lo + (b.hi - b.lo) * c / split;
+            evaluate(cut + 1, split - 1);
+            for (std::size_t c = 0; c < split; ++c)
+                push(cut[c], cut[c + 1]);
+        }
+        return best_;
+    }
+
+  private:
+    static constexpr std::size_t leaf = 24; // blocks this small are evaluated whole
+    static constexpr std::size_t split = 8; // children of a block that is refined
+    struct Block {
+        double bound;
+        std::size_t lo, hi;
+        bool operator<(const Block& o) const { return bound < o.bound; }
+    };
+
+    double concentration(double ea, double eb) const { return (C0_ / 2) * (ea - eb); }
+
+    void evaluate(const std::size_t* idx, std::size_t m) {
+        for (std::size_t q = 0; q < m; ++q)
+            gather_[q] = tg_[idx[q]];
+        double* ea = args_.data();
+        double* eb = ea + m;
+        slug_arguments(x_, Ta_, gather_.data(), m, U_, K_, Ls_, ea, eb);
+        erf_batch(ea, ea, 2 * m);
+        for (std::size_t q = 0; q < m; ++q) {
+            Ea_[idx[q]] = ea[q];
+            Eb_[idx[q]] = eb[q];
+            best_ = std::max(best_, concentration(ea[q], eb[q]));
+        }
+    }
+
+    void evaluate_range(std::size_t lo, std::size_t hi) {
+        if (hi < lo) return;
+        const std::size_t m = hi - lo + 1;
+        double* ea = args_.data();
+        double* eb = ea + m;
+        slug_arguments(x_, Ta_, tg_.data() + lo, m, U_, K_, Ls_, ea, eb);
+        erf_batch(ea, ea, 2 * m);
+        for (std::size_t q = 0; q < m; ++q)
+            best_ = std::max(best_, concentration(ea[q], eb[q]));
+    }
+
+    // Queues samples lo..hi (ends evaluated) under the bound of its values.
+    void push(std::size_t lo, std::size_t hi) {
+        double bound = INFINITY;
+        const double turn = (Ls_ - x_) / U_; // where b stops rising
+        const double tlo = Ta_ * tg_[lo], thi = Ta_ * tg_[hi];
+        if (!(turn > 0) || thi < turn * (1 - 1e-9) || tlo > turn * (1 + 1e-9)) {
+            auto terms = [&](double t) { return (x_ + Ls_ + U_ * t) / std::sqrt((4 * K_) * t); };
+            const double m = 2e-15 + 4e-15 * std::max(terms(tlo), terms(thi));
+            const double Ea_hi = std::max(Ea_[lo], Ea_[hi]) + m;
+            const double Eb_lo = std::min(Eb_[lo], Eb_[hi]) - m;
+            bound = concentration(Ea_hi, Eb_lo);
+        }
+        if (bound < best_) return;
+        queue_.push_back({bound, lo, hi});
+        std::push_heap(queue_.begin(), queue_.end());
+    }
+
+    const Vector& tg_;
+    std::unique_ptr<double[]> Ea_, Eb_; // by sample, written only where evaluated
+    std::array<double, split> gather_;
+    std::array<double, 2 * (leaf + split)> args_;
+    std::vector<Block> queue_;
+    double x_ = 0, Ta_ = 0, C0_ = 0, U_ = 0, K_ = 0, Ls_ = 0, best_ = 0;
+};
+
+// Largest slug concentration over Ta * tg at distance x, every sample
+// evaluated (scanning variant: a NaN after the first sample is passed over).
+double peak_every_sample(double x, double Ta, const Vector& tg, double C0, double U, double K,
+                         double Ls) {
+    const std::size_t n = tg.size();
+    Vector work(2 * n);
+    double* ea = work.data();
+    double* eb = ea + n;
+    slug_arguments(x, Ta, tg.data(), n, U, K, Ls, ea, eb);
+    erf_batch(ea, ea, 2 * n);
     double peak = (C0 / 2) * (ea[0] - eb[0]);
     for (std::size_t k = 1; k < n; ++k) {
         const double c = (C0 / 2) * (ea[k] - eb[k]);
@@ -59,7 +177,32 @@ double peak_concentration(double x, const Vector& t, double C0, double U, double
     return peak;
 }
 
+// Whether the bounds of SlugPeak hold: every quantity finite, the distance,
+// velocity, dispersion and concentration positive, and the first time after
+// 0 (then no sample is NaN, and the largest one is the scan's result).
+bool boundable(double x, double Ta, double C0, double U, double K, double Ls) {
+    const Vector& tg = time_grid();
+    return x > 0 && Ta > 0 && C0 > 0 && U > 0 && K > 0 && Ls >= 0 && std::isfinite(x) &&
+           std::isfinite(Ta * tg.back()) && std::isfinite(C0) && std::isfinite(U) &&
+           std::isfinite(K) && std::isfinite(Ls) && std::sqrt((4 * K) * (Ta * tg.front())) > 0;
+}
+
+double slug_peak(double x, double C0, double U, double K, double Ls, SlugPeak* search) {
+    const double Ta = x / U;
+    if (!boundable(x, Ta, C0, U, K, Ls)) return peak_every_sample(x, Ta, time_grid(), C0, U, K, Ls);
+    return search->peak(x, Ta, C0, U, K, Ls);
+}
+
 } // namespace
+
+double slug_peak(double x, double C0, double U, double K, double Ls) {
+    SlugPeak search(time_grid());
+    return slug_peak(x, C0, U, K, Ls, &search);
+}
+
+double slug_peak_every_sample(double x, double C0, double U, double K, double Ls) {
+    return peak_every_sample(x, x / U, time_grid(), C0, U, K, Ls);
+}
 
 double ade_influence_length(double P, double Ctp) {
     const double taup = std::sqrt(1 + 1 / (P * P)) - 1 / P; // time of the peak, normalised
@@ -91,7 +234,7 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
     if (P0 > 10) {
         P1 = solve_root(influence_residual, &params, P0);
     } else {
-        const Vector Pe = log_grid(-4, 1, nP);
+        static const Vector Pe = log_grid(-4, 1, nP); // a constant of the model
         const Vector crossings = zero_cross_x_values(Pe, ade_influence_length(Pe, Ctp));
         // The peak falls strictly with P: at most one crossing in the scan. None
         // means the root lies outside 1e-4..10 and the solve must find it.
@@ -105,7 +248,6 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
     double Ld = 0;
     if (Ct < C0) {
         const double base = Ls > Lp ? Ls : Lp;
-        const Vector tgrid = log_grid(-4, 0.5, nt);
         Vector x(nx), maxCr(nx);
         for (std::size_t j = 0; j < nx; ++j)
             x[j] = base * (1 + dxp * (static_cast<double>(j) - 1));
@@ -114,14 +256,10 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
             // scratch buffer per thread.
 #pragma omp parallel
         {
-            Vector t(nt), work(2 * nt);
+            SlugPeak search(time_grid());
 #pragma omp for schedule(static)
-            for (std::size_t j = 0; j < nx; ++j) {
-                const double Ta = x[j] / U;
-                for (std::size_t k = 0; k < nt; ++k)
-                    t[k] = Ta * tgrid[k];
-                maxCr[j] = peak_concentration(x[j], t, C0, U, K, Ls, work.data()) / Ct;
-            }
+            for (std::size_t j = 0; j < nx; ++j)
+                maxCr[j] = slug_peak(x[j], C0, U, K, Ls, &search) / Ct;
         }
 
         // Peaks fall with distance: reversed, the first 99 ascend.

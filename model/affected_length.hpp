@@ -13,6 +13,15 @@ namespace solmet {
 double ade_influence_length(double P, double Ctp);
 Vector ade_influence_length(const Vector& P, double Ctp);
 
+// Largest slug concentration (mg/m^3) at distance x (m) over the sampled times
+// (x/U) * log_grid(-4, 0.5, 10000) s: the slug of concentration C0 (mg/m^3)
+// spread over 0 < x < Ls (m) at time 0, velocity U (m/s), dispersion K (m^2/s).
+// Evaluates only the samples that can hold the largest; the result is the same,
+// bit for bit, as slug_peak_every_sample's (the scanning variant of the
+// largest element over every sample).
+double slug_peak(double x, double C0, double U, double K, double Ls);
+double slug_peak_every_sample(double x, double C0, double U, double K, double Ls);
+
 struct AffectedLength {
     double Ld; // first estimate of the affected length, m (0 when Ct >= C0)
     double Lp; // point-injection influence length, m

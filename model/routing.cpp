@@ -55,6 +55,36 @@ class RecordSampler {
     std::size_t j_ = 0;
 };
 
+// The upstream record at the source times frac[j] * ti of nodes lo..hi, for a
+// record on evenly spaced times (t1[k] = t1[0] + k h up to rounding): the
+// interval of each source time is guessed from the spacing and moved by one
+// where rounding put the guess beside it, then checked. Gives what
+// RecordSampler gives (the same interval, the same slope formula) and returns
+// true, or false when some interval could not be confirmed (an uneven record),
+// and then u must be filled by the walk. A flat loop with gathers that the
+// compiler vectorises, one clone per instruction set.
+__attribute__((target_clones("avx512f", "avx2", "default"))) bool
+record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, const double* t1,
+                const double* f1, const double* slopes, std::size_t m, double inv_h, double* u) {
+    const double first = t1[0], last = t1[m - 1];
+    const double kmax = static_cast<double>(m - 2);
+    bool ok = true;
+    for (std::size_t j = lo; j <= hi; ++j) {
+        const double tau = frac[j] * ti;
+        double g = std::floor((tau - first) * inv_h);
+        g = g < 0 ? 0 : (g > kmax ? kmax : g);
+        long k = static_cast<long>(g);
+        k -= (k > 0 && t1[k] > tau) ? 1 : 0;
+        k += (k + 2 < static_cast<long>(m) && t1[k + 1] <= tau) ? 1 : 0;
+        const bool inside = t1[k] <= tau && (tau < t1[k + 1] || k + 2 == static_cast<long>(m));
+        const double v = slopes[k] * (tau - t1[k]) + f1[k];
+        const bool before = tau<first, after = tau> last, at_end = tau == last;
+        ok = ok && (inside || before || after || at_end);
+        u[j] = before ? f1[0] : (after ? NAN : (at_end ? f1[m - 1] : v));
+    }
+    return ok;
+}
+
 // The nodes of one output time that can add to its integral. Every node left
 // out has an integrand of exactly 0 (or NaN, which counts 0), so the trapezoid
 // sum over the kept band equals the sum over all 1000 nodes bit for bit. A node
@@ -153,6 +183,96 @@ trapezoid_pairs(const double* g, std::size_t p0, std::size_t p1) {
     return S;
 }
 
+// Which nodes of one output time are worth evaluating. The integrand of node j
+// is u(tau_j) rho(s_j), with u the upstream record read at the source time and
+// rho(s) = D/sqrt(4 pi K s^3) exp(-(D - U s)^2/(4 K s)) the travel-time
+// density at the elapsed time s. Over a chunk of consecutive nodes:
+//  - u lies between the record samples of the intervals the chunk's source
+//    times fall in (linear interpolation never leaves them), so it is at most
+//    their largest value;
+//  - rho is unimodal in s, largest at s_m = (sqrt(36 K^2 + 4 U^2 D^2) - 6 K)/(2 U^2),
+//    so over the chunk's elapsed times it is at most rho at s_m clamped into them.
+// Their product times the chunk's node count bounds what the chunk adds to the
+// trapezoid sum (each node weighs at most 1). Chunks are evaluated largest
+// bound first, until the bounds of those left add up to less than 2^-60 of
+// the sum so far: with a record of no negative value every term is >= 0, so
+// the sum so far is a lower bound of the whole, and what is left out moves it
+// by less than 2^-60 of itself (a margin of 1e-9 on the bounds covers their
+// rounding). A record with a negative or infinite value, or a reach whose
+// parameters are not finite and positive, keeps every node.
+class ChunkPlan {
+  public:
+    static constexpr std::size_t width = 32; // nodes per chunk
+
+    ChunkPlan(const Vector& t1, const Vector& f1, double D, double U, double K)
+        : t1_(t1), D_(D), U_(U), K_(K) {
+        usable_ =
+            std::isfinite(D) && D > 0 && std::isfinite(U) && U > 0 && std::isfinite(K) && K > 0;
+        const std::size_t m = t1.size();
+        for (std::size_t k = 0; k < m && usable_; ++k)
+            if (f1[k] < 0 || std::isinf(f1[k]) || !std::isfinite(t1[k])) usable_ = false;
+        if (!usable_ || m < 2) {
+            usable_ = false;
+            return;
+        }
+        h_ = (t1[m - 1] - t1[0]) / static_cast<double>(m - 1);
+        if (!(h_ > 0)) usable_ = false;
+        // Range maxima of the record (NaN counts 0): a sparse table.
+        levels_ = 1;
+        while ((std::size_t{1} << levels_) <= m)
+            ++levels_;
+        table_.assign(levels_ * m, 0.0);
+        for (std::size_t k = 0; k < m; ++k)
+            table_[k] = f1[k] > 0 ? f1[k] : 0.0;
+        for (std::size_t l = 1; l < levels_; ++l)
+            for (std::size_t k = 0; k + (std::size_t{1} << l) <= m; ++k)
+                table_[l * m + k] = std::max(table_[(l - 1) * m + k],
+                                             table_[(l - 1) * m + k + (std::size_t{1} << (l - 1))]);
+        s_mode_ = (std::sqrt(36 * K * K + 4 * U * U * D * D) - 6 * K) / (2 * U * U);
+    }
+
+    bool usable() const { return usable_; }
+
+    // Largest record value over the source times a..b (a <= b).
+    double record_max(double a, double b) const {
+        const std::size_t m = t1_.size();
+        if (a > t1_[m - 1]) return 0.0; // past the record: NaN, counted 0
+        const std::size_t i = interval(a), j = std::min(interval(b) + 1, m - 1);
+        std::size_t l = 0;
+        while ((std::size_t{2} << l) <= j - i + 1)
+            ++l;
+        return std::max(table_[l * m + i], table_[l * m + j + 1 - (std::size_t{1} << l)]);
+    }
+
+    // Largest travel-time density over the elapsed times a..b (0 <= a <= b).
+    double density_max(double a, double b) const {
+        const double s = std::clamp(s_mode_, a, b);
+        if (!(s > 0)) return 0.0;
+        const double dd = D_ - U_ * s;
+        return D_ / std::sqrt(4.0 * pi * K_ * (s * s * s)) * std::exp(-(dd * dd) / (4.0 * K_ * s));
+    }
+
+  private:
+    // Index of the record interval holding source time tau (0 before the record).
+    std::size_t interval(double tau) const {
+        const std::size_t m = t1_.size();
+        if (!(tau > t1_[0])) return 0;
+        double g = std::floor((tau - t1_[0]) / h_);
+        std::size_t j = g < static_cast<double>(m - 1) ? static_cast<std::size_t>(g) : m - 1;
+        while (j > 0 && t1_[j] > tau)
+            --j;
+        while (j + 1 < m && t1_[j + 1] <= tau)
+            ++j;
+        return j;
+    }
+
+    const Vector& t1_;
+    double D_, U_, K_, h_ = 0, s_mode_ = 0;
+    bool usable_ = false;
+    std::size_t levels_ = 0;
+    Vector table_;
+};
+
 } // namespace
 
 ConcentrationRecord compute_conc_C0tfn(double x, double x0, double U, double K, const Vector& t1,
@@ -173,16 +293,80 @@ ConcentrationRecord compute_conc_C0tfn(double x, double x0, double U, double K, 
     // (vectorised). Only the band of nodes that can contribute is visited; g is
     // kept 0 outside it. No allocation per node.
     double expo[ntau], den[ntau], u[ntau], g[ntau] = {};
+    const ChunkPlan plan(t1, f1, D, U, K);
+    // A record of two or more finite, strictly spaced times is read by spacing.
+    const std::size_t m1 = t1.size();
+    const double inv_h = m1 >= 2 ? static_cast<double>(m1 - 1) / (t1[m1 - 1] - t1[0]) : 0.0;
+    const bool even = m1 >= 2 && std::isfinite(inv_h) && inv_h > 0;
+    // The slope of each record interval, as interpolate_linear forms it.
+    Vector slopes(even ? m1 - 1 : 0);
+    for (std::size_t k = 0; k + 1 < m1 && even; ++k)
+        slopes[k] = (f1[k + 1] - f1[k]) / (t1[k + 1] - t1[k]);
+    constexpr std::size_t nchunks = (ntau + ChunkPlan::width - 1) / ChunkPlan::width;
+    // Evaluates nodes lo..hi into g, returning the sum of their values.
+    auto evaluate = [&](double ti, std::size_t lo, std::size_t hi) {
+        density_terms(frac.data(), lo, hi, ti, D, U, K, expo, den);
+        if (!(even && record_at_nodes(frac.data(), lo, hi, ti, t1.data(), f1.data(), slopes.data(),
+                                      t1.size(), inv_h, u))) {
+            upstream.seek(frac[lo] * ti);
+            for (std::size_t j = lo; j <= hi; ++j)
+                u[j] = upstream(frac[j] * ti);
+        }
+        exp_batch(expo + lo, expo + lo, hi - lo + 1);
+        integrand(lo, hi, D, u, den, expo, g);
+        double sum = 0;
+        for (std::size_t j = lo; j <= hi; ++j)
+            sum += g[j];
+        return sum;
+    };
     for (std::size_t i = 0; i < nt; ++i) {
         const double ti = out.t[i];
         std::size_t lo, hi;
         if (!active_nodes(ti, D, U, K, src, lo, hi)) continue; // C stays 0
-        density_terms(frac.data(), lo, hi, ti, D, U, K, expo, den);
-        upstream.seek(frac[lo] * ti);
-        for (std::size_t j = lo; j <= hi; ++j)
-            u[j] = upstream(frac[j] * ti);
-        exp_batch(expo + lo, expo + lo, hi - lo + 1);
-        integrand(lo, hi, D, u, den, expo, g);
+        if (plan.usable() && hi - lo + 1 > 2 * ChunkPlan::width) {
+            // Chunks of the band, each with the bound of what it can add.
+            struct Chunk {
+                double bound;
+                std::size_t lo, hi;
+            };
+            Chunk chunks[nchunks];
+            std::size_t nc = 0;
+            for (std::size_t a = lo; a <= hi; a += ChunkPlan::width) {
+                const std::size_t b = std::min(a + ChunkPlan::width - 1, hi);
+                const double s_hi = ti - frac[a] * ti, s_lo = ti - frac[b] * ti;
+                const double bound = static_cast<double>(b - a + 1) *
+                                     plan.record_max(frac[a] * ti, frac[b] * ti) *
+                                     plan.density_max(s_lo, s_hi) * (1 + 1e-9);
+                chunks[nc++] = {bound, a, b};
+            }
+            std::sort(chunks, chunks + nc,
+                      [](const Chunk& x, const Chunk& y) { return x.bound > y.bound; });
+            // What the chunks from q on can add, summed smallest first.
+            double rest[nchunks + 1];
+            rest[nc] = 0;
+            for (std::size_t q = nc; q-- > 0;)
+                rest[q] = rest[q + 1] + chunks[q].bound;
+            // The trapezoid sum weighs nodes by 1 (1/2 at the grid's ends), so
+            // with terms >= 0 it is at least half the node sum.
+            double sum = 0;
+            std::size_t used = 0;
+            std::size_t first = hi, last = lo;
+            while (used < nc && !(rest[used] * (1 + 1e-12) < 0x1p-61 * sum)) {
+                const Chunk& c = chunks[used++];
+                sum += evaluate(ti, c.lo, c.hi);
+                first = std::min(first, c.lo);
+                last = std::max(last, c.hi);
+            }
+            if (used == 0) continue;
+            const std::size_t p0 = first > 0 ? first - 1 : 0;
+            const std::size_t p1 = last < ntau - 1 ? last : ntau - 2;
+            out.C[i] = ti * dfrac * trapezoid_pairs(g, p0, p1);
+            for (std::size_t q = 0; q < used; ++q)
+                for (std::size_t j = chunks[q].lo; j <= chunks[q].hi; ++j)
+                    g[j] = 0.0;
+            continue;
+        }
+        evaluate(ti, lo, hi);
         // Pairs (j, j+1) that touch the band; the others are (0 + 0)/2.
         const std::size_t p0 = lo > 0 ? lo - 1 : 0;
         const std::size_t p1 = hi < ntau - 1 ? hi : ntau - 2;

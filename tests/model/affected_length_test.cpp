@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <random>
 #include <string>
 
 namespace {
@@ -221,6 +223,57 @@ TEST(AffectedLength, LargerLoadReachesFurther) {
             solmet::SOLMET_affectedlength(factor * Mref, Bref, Href, Uref, 10, 0, Ctref).Ld;
         EXPECT_GT(Ld, previous);
         previous = Ld;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The bounded peak search against every sample
+
+struct PeakCase {
+    const char* what;
+    double x, C0, U, K, Ls;
+};
+
+// The largest sample must be found whatever the shape of the cloud: the result
+// is the scan over every sample's, bit for bit.
+class SlugPeakBounds : public ::testing::TestWithParam<PeakCase> {};
+
+TEST_P(SlugPeakBounds, SameAsEverySample) {
+    const PeakCase c = GetParam();
+    const double fast = solmet::slug_peak(c.x, c.C0, c.U, c.K, c.Ls);
+    const double full = solmet::slug_peak_every_sample(c.x, c.C0, c.U, c.K, c.Ls);
+    if (std::isnan(full))
+        EXPECT_TRUE(std::isnan(fast));
+    else
+        EXPECT_EQ(fast, full) << std::setprecision(17) << fast << " vs " << full;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlugPeakBounds,
+    ::testing::Values(
+        PeakCase{"reference reach, first distance", 0.99 * 87.862, 1.008e6, 0.3, 2.9176, 10},
+        PeakCase{"reference reach, last distance", 1.98 * 87.862, 1.008e6, 0.3, 2.9176, 10},
+        PeakCase{"inside the initial slug: b rises then falls", 0.99 * 1000, 1e4, 0.3, 2.9, 1000},
+        PeakCase{"at the upstream quarter of the slug", 250, 1e4, 0.3, 2.9, 1000},
+        PeakCase{"narrow cloud, large Peclet number", 5e4, 3e5, 1.5, 0.2, 30},
+        PeakCase{"wide cloud, small Peclet number", 2, 1e5, 0.01, 50, 1},
+        PeakCase{"point-like slug", 100, 1e6, 0.3, 3, 1e-9},
+        PeakCase{"no slug length", 100, 1e6, 0.3, 3, 0},
+        PeakCase{"zero concentration", 100, 0, 0.3, 3, 10},
+        PeakCase{"NaN dispersion", 100, 1e6, 0.3, nan, 10},
+        PeakCase{"NaN distance", nan, 1e6, 0.3, 3, 10},
+        PeakCase{"zero distance", 0, 1e6, 0.3, 3, 10}));
+
+TEST(SlugPeakBoundsSweep, SameAsEverySampleOverWideRanges) {
+    std::mt19937_64 rng(15);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 300; ++k) {
+        const double x = std::pow(10.0, -1 + 6 * u(rng)), C0 = std::pow(10.0, 2 + 6 * u(rng));
+        const double U = std::pow(10.0, -2 + 2.5 * u(rng)), K = std::pow(10.0, -0.7 + 3 * u(rng));
+        const double Ls = x * std::pow(10.0, -4 + 4.5 * u(rng));
+        EXPECT_EQ(solmet::slug_peak(x, C0, U, K, Ls),
+                  solmet::slug_peak_every_sample(x, C0, U, K, Ls))
+            << "x " << x << " C0 " << C0 << " U " << U << " K " << K << " Ls " << Ls;
     }
 }
 

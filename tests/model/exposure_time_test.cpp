@@ -2,10 +2,13 @@
 
 #include "main_functions.hpp"
 #include "test_support.hpp"
+#include "vector_math.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,100 @@ TEST(ExposureTime, EachPointIsIndependentOfTheOthers) {
     ASSERT_EQ(all.size(), P.size());
     for (std::size_t k = 0; k < P.size(); ++k)
         EXPECT_EQ(all[k], exposure_of(Cp, P[k], lambdas[k])) << "point " << k;
+}
+
+// ---------------------------------------------------------------------------
+// The bounded evaluation against the curve evaluated at every sample
+
+struct ExposureCase {
+    const char* what;
+    double Cp, P, lambda;
+};
+
+// The bounds must never hide a crossing, an exact zero or a midpoint's value:
+// the result is the whole curve's, bit for bit.
+class ExposureBounds : public ::testing::TestWithParam<ExposureCase> {};
+
+TEST_P(ExposureBounds, SameAsEverySample) {
+    const ExposureCase c = GetParam();
+    const Vector P{c.P}, lambdas{c.lambda};
+    const Vector fast = solmet::exposure_time(c.Cp, P, lambdas);
+    const Vector full = solmet::exposure_time_every_sample(c.Cp, P, lambdas);
+    ASSERT_EQ(fast.size(), 1u);
+    ASSERT_EQ(full.size(), 1u);
+    if (std::isnan(full[0]))
+        EXPECT_TRUE(std::isnan(fast[0]));
+    else
+        EXPECT_EQ(fast[0], full[0]) << std::setprecision(17) << fast[0] << " vs " << full[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExposureBounds,
+    ::testing::Values(
+        ExposureCase{"two crossings", 0.2, 50, 0.5},
+        ExposureCase{"above at the first sample", 0.2, 5, 1},
+        ExposureCase{"crossings at 0.2 and 1", 0.5, 100, 0.8},
+        ExposureCase{"first crossing below 2e-4", 0.6, 1000, 1},
+        ExposureCase{"crossings in the far tails", 5.6e-4, 1e3, 0.01},
+        ExposureCase{"tiny threshold", 1e-8, 200, 1}, ExposureCase{"narrow cloud", 2e-3, 3e4, 2e-3},
+        ExposureCase{"peak just above the threshold", 0.8427007929497149, 1e4, 1},
+        ExposureCase{"Cp = 1, saturated stretch of exact zeros", 1.0, 1e4, 1},
+        ExposureCase{"Cp = 1, long saturated stretch", 1.0, 1e6, 3},
+        ExposureCase{"Cp just below 1", 1 - 1e-15, 1e5, 2},
+        ExposureCase{"Cp above 1", 1.5, 10, 0.5}, ExposureCase{"Cp = 0", 0.0, 10, 0.5},
+        ExposureCase{"negative Cp", -0.5, 10, 0.5},
+        ExposureCase{"NaN Peclet number", 0.2, nan, 0.5},
+        ExposureCase{"NaN slug ratio", 0.2, 10, nan}, ExposureCase{"NaN threshold", nan, 10, 0.5},
+        ExposureCase{"infinite Peclet number", 0.2, inf, 0.5},
+        ExposureCase{"slug ratio above 1: b rises then falls", 0.3, 40, 4},
+        ExposureCase{"slug ratio far above 1", 0.05, 2, 60},
+        ExposureCase{"zero slug ratio", 0.1, 10, 0},
+        ExposureCase{"tiny Peclet number", 1e-3, 1e-6, 0.5},
+        ExposureCase{"huge Peclet number", 0.4, 1e9, 0.7}));
+
+TEST(ExposureBoundsExactZero, ThresholdEqualToASampleGivesTheSameBreakpoint) {
+    // Cp equal to the slug value at one grid sample makes that sample exactly 0:
+    // a breakpoint of its own, which a bound must not pass over.
+    const Vector tau = solmet::log_grid(-4, 2, 30000);
+    const double P = 30, lambda = 0.6;
+    for (std::size_t k : {std::size_t{9000}, std::size_t{15000}, std::size_t{21000}}) {
+        const double s = std::sqrt(4 * tau[k] / P);
+        double e[2] = {(1 - tau[k]) / s, (1 - tau[k] - lambda) / s};
+        solmet::erf_batch(e, e, 2);
+        const double Cp = 0.5 * (e[0] - e[1]);
+        SCOPED_TRACE("zero at sample " + std::to_string(k) + ", Cp " + std::to_string(Cp));
+        const Vector fast = solmet::exposure_time(Cp, Vector{P}, Vector{lambda});
+        const Vector full = solmet::exposure_time_every_sample(Cp, Vector{P}, Vector{lambda});
+        EXPECT_EQ(fast[0], full[0]);
+    }
+}
+
+TEST(ExposureBoundsSweep, SameAsEverySampleOverTheDriversRanges) {
+    // Log-uniform thresholds, Peclet numbers and slug ratios, as the starting
+    // reach of any spill forms them, plus the 200 points of a reach.
+    std::mt19937_64 rng(15);
+    std::uniform_real_distribution<double> u(0, 1);
+    Vector P, lambdas;
+    std::vector<double> Cps;
+    for (int k = 0; k < 300; ++k) {
+        Cps.push_back(std::pow(10.0, -9 + 9 * u(rng)));
+        P.push_back(std::pow(10.0, -3 + 9 * u(rng)));
+        lambdas.push_back(std::pow(10.0, -4 + 4 * u(rng)));
+    }
+    for (std::size_t k = 0; k < Cps.size(); ++k) {
+        const Vector fast = solmet::exposure_time(Cps[k], Vector{P[k]}, Vector{lambdas[k]});
+        const Vector full =
+            solmet::exposure_time_every_sample(Cps[k], Vector{P[k]}, Vector{lambdas[k]});
+        EXPECT_EQ(fast[0], full[0]) << "Cp " << Cps[k] << " P " << P[k] << " lambda " << lambdas[k];
+    }
+    const Vector xt = solmet::linear_grid(9.144, 0.95 * 85.8, 200);
+    Vector Pr(xt.size()), lr(xt.size());
+    for (std::size_t k = 0; k < xt.size(); ++k) {
+        Pr[k] = 0.3048 * xt[k] / 3.0117;
+        lr[k] = 9.144 / xt[k];
+    }
+    EXPECT_EQ(solmet::exposure_time(0.03, Pr, lr),
+              solmet::exposure_time_every_sample(0.03, Pr, lr));
 }
 
 TEST(ExposureTime, InfiniteVelocityRatioDoesNotTrap) {

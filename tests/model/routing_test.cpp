@@ -295,4 +295,41 @@ TEST(ConcentrationRouting, EqualsThePlainConvolutionSum) {
     }
 }
 
+TEST(ConcentrationRouting, NodesLeftOutMoveEachTimeByLessThan1e13) {
+    // Nodes are left out only when a bound proves they add less than 2^-60 of
+    // their output time's sum: every output time, the far tails included, stays
+    // within 1e-13 relative of the convolution over all nodes. The records are
+    // those the march carries: a slug at the first confluence and a routed one.
+    const Vector t_first = solmet::linear_grid(0, 8441, 100);
+    const Vector slug = solmet::pulse_concentration(1600, t_first, 4.0046e7, 0.3048, 2.5053, 30.48);
+    Vector halved(slug);
+    for (double& c : halved)
+        c /= 2;
+    const ConcentrationRecord routed =
+        solmet::compute_conc_C0tfn(5300, 1600, 0.3336, 2.3509, t_first, halved, 27000);
+    struct Case {
+        const char* what;
+        double x, x0, U, K;
+        Vector t1, f1;
+        double tmax;
+    };
+    const Case cases[] = {
+        {"order 2, first point", 1616, 1600, 0.3336, 2.3509, t_first, halved, 12000},
+        {"order 2, last point", 5300, 1600, 0.3336, 2.3509, t_first, halved, 27000},
+        {"order 2, window doubled", 5300, 1600, 0.3336, 2.3509, t_first, halved, 54000},
+        {"order 3 from a routed record", 13800, 5300, 0.3636, 3.1, routed.t, routed.C, 70000},
+        {"narrow density", 2000, 1600, 0.5, 0.05, t_first, halved, 12000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConcentrationRecord got =
+            solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        ASSERT_EQ(got.C.size(), want.C.size());
+        for (std::size_t k = 0; k < want.C.size(); ++k)
+            ASSERT_NEAR(got.C[k], want.C[k], 1e-13 * std::fabs(want.C[k]))
+                << "time " << k << " (" << want.t[k] << " s)";
+    }
+}
+
 } // namespace

@@ -45,7 +45,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("resultsPanel"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* figures = new QGroupBox(QStringLiteral("What the model found and took"), this);
+    auto* figures = new QGroupBox(QStringLiteral("This calculation"), this);
     figures->setObjectName(QStringLiteral("groupBox_figures"));
     auto* figures_form = new QFormLayout(figures);
     figures_form->setRowWrapPolicy(QFormLayout::DontWrapRows);

@@ -81,8 +81,9 @@ HistoryPlot::HistoryPlot(QWidget* parent)
         line->setLabelOrientation(Qt::Vertical);
         line->setZ(16);
     }
-    arrival_line->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
-    clear_line->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Outside the passage, where the curve is below the toxicity value.
+    arrival_line->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    clear_line->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     peak_mark->setSymbol(
         new QwtSymbol(QwtSymbol::Ellipse, QBrush(curve_colour), QPen(Qt::white, 1.5), QSize(9, 9)));

@@ -86,19 +86,21 @@ ProfilePlot::ProfilePlot(QWidget* parent)
 
     Ct_line->setLineStyle(QwtPlotMarker::HLine);
     Ct_line->setLinePen(toxicity_colour, 1.5, Qt::DashLine);
-    Ct_line->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    // On the left, where the curve is high above it and no vertical line ends.
+    Ct_line->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Ct_line->setSpacing(8);
     Ct_line->setZ(15);
 
     reach_end->setLineStyle(QwtPlotMarker::VLine);
     reach_end->setLinePen(toxicity_colour, 1, Qt::SolidLine);
     reach_end->setLabelOrientation(Qt::Vertical);
-    reach_end->setLabelAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    reach_end->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
     reach_end->setZ(14);
 
     point_line->setLineStyle(QwtPlotMarker::VLine);
     point_line->setLinePen(point_colour, 1.5, Qt::SolidLine);
     point_line->setLabelOrientation(Qt::Vertical);
-    point_line->setLabelAlignment(Qt::AlignRight | Qt::AlignBottom);
+    point_line->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     point_line->setZ(16);
 
     QwtText hint_text(QStringLiteral("Compute Length to see the peak concentration along the "

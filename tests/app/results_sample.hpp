@@ -22,9 +22,9 @@ struct Stream {
     double K = 40.0;    // ft²/s
     double Ls = 30.0;   // ft
     double C0 = 1068.0; // mg/L
-    double Ct = 10.0;   // mg/L
-    double Qr = 2.2;    // discharge ratio at every confluence
-    std::vector<Confluence> confluences{{4000, 4}, {23000, 5}, {70000, 6}};
+    double Ct = 3.0;    // mg/L
+    double Qr = 1.5;    // discharge ratio at every confluence
+    std::vector<Confluence> confluences{{4000, 4}, {23000, 5}, {90000, 6}};
 };
 
 // Dilution from the confluences above x.
@@ -98,8 +98,11 @@ inline HistoryData history(const Stream& s, double x) {
 inline RunFigures figures(const Stream& s) {
     RunFigures f;
     f.reach_ft = reach(s);
-    const HistoryData h = history(s, f.reach_ft * 0.5);
-    f.exposure_s = h.clear_s && h.arrival_s ? *h.clear_s - *h.arrival_s : 0;
+    for (double share = 0.05; share < 1; share += 0.05) {
+        const HistoryData h = history(s, f.reach_ft * share);
+        if (h.clear_s && h.arrival_s)
+            f.exposure_s = std::max(f.exposure_s, *h.clear_s - *h.arrival_s);
+    }
     f.starting_order = 3;
     for (const Confluence& c : s.confluences)
         if (c.distance_ft <= f.reach_ft) f.orders_crossed.push_back(c.order);

@@ -13,9 +13,11 @@
 //   AppWindow_load.cpp    Step 1: drop shape, product, area and load
 //   AppWindow_reach.cpp   Step 2: stream, discharge, exposure time and reach
 //   AppWindow_info.cpp    the Information menu
+//   AppWindow_results.cpp the results panel in a dock beside the form
 //
 // Everything runs on the GUI thread; the model is called synchronously.
 
+#include "ResultsPanel.hpp"
 #include "main_functions.hpp"
 
 #include <QMainWindow>
@@ -50,6 +52,15 @@ class AppWindow : public QMainWindow {
     // to the model or feed it chosen results; the program never calls it.
     void setSpillDriver(SpillDriver driver);
 
+    // Shows the profile and figures of the calculation whose results the
+    // form shows, with the provider of point histories for that calculation.
+    // Called after Compute Length has written the reach length; the panel is
+    // emptied again with the reach length.
+    void showProfile(const solmet::app::RunFigures& figures,
+                     const solmet::app::ProfileData& profile,
+                     solmet::app::ResultsPanel::PointHistoryProvider history_at);
+    solmet::app::ResultsPanel* resultsPanel() const { return results_panel; }
+
     // The shape-list texts before and since the last shape change.
     const QString& previousShape() const { return previous_shape; }
     const QString& currentShape() const { return current_shape; }
@@ -79,6 +90,7 @@ class AppWindow : public QMainWindow {
     double getMisapplen() const;
 
     void sizeToScreen();
+    void buildResultsPanel();
     void fillProductList();
     void connectSignals();
 
@@ -99,4 +111,5 @@ class AppWindow : public QMainWindow {
     QString previous_shape;
     QString current_shape;
     SpillDriver spill_driver;
+    solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
 };

@@ -10,7 +10,9 @@
 
 #include <QDockWidget>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 void AppWindow::buildResultsPanel() {
     results_panel = new solmet::app::ResultsPanel;
@@ -22,8 +24,13 @@ void AppWindow::buildResultsPanel() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(results_panel->minimumSizeHint().width() +
-                            scroll->verticalScrollBar()->sizeHint().width());
+    // Wide enough for the panel and its scroll bar: the panel never scrolls
+    // sideways, and a plot cut at the side would hide its labels.
+    results_panel->ensurePolished();
+    const int panel_width =
+        std::max(results_panel->minimumSizeHint().width(), results_panel->minimumWidth());
+    scroll->setMinimumWidth(panel_width + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                            4);
 
     auto* dock = new QDockWidget(QStringLiteral("Results"), this);
     dock->setObjectName(QStringLiteral("dockWidget_results"));

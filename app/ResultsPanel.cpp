@@ -43,6 +43,8 @@ QString timeText(double t_s) {
 
 ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("resultsPanel"));
+    // Room for the plots' axes and labels beside the form.
+    setMinimumWidth(400);
     auto* layout = new QVBoxLayout(this);
 
     auto* figures = new QGroupBox(QStringLiteral("This calculation"), this);
@@ -68,7 +70,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(figures);
 
     profile_plot = new ProfilePlot(this);
-    profile_plot->setMinimumSize(320, 220);
+    profile_plot->setMinimumSize(360, 280);
     layout->addWidget(profile_plot, 1);
 
     auto* point = new QGroupBox(QStringLiteral("Point of interest"), this);
@@ -100,7 +102,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(point);
 
     history_plot = new HistoryPlot(this);
-    history_plot->setMinimumSize(320, 200);
+    history_plot->setMinimumSize(360, 240);
     layout->addWidget(history_plot, 1);
 
     connect(point_field, &QLineEdit::returnPressed, this, &ResultsPanel::computePoint);

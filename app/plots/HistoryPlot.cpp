@@ -90,7 +90,7 @@ HistoryPlot::HistoryPlot(QWidget* parent)
     peak_mark->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
     peak_mark->setZ(25);
 
-    QwtText hint_text(QStringLiteral("Choose a point of interest to see the concentration "
+    QwtText hint_text(QStringLiteral("Choose a point of interest to see\nthe concentration "
                                      "there over time."));
     hint_text.setColor(Qt::darkGray);
     hint->setText(hint_text);

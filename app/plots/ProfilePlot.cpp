@@ -103,8 +103,9 @@ ProfilePlot::ProfilePlot(QWidget* parent)
     point_line->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     point_line->setZ(16);
 
-    QwtText hint_text(QStringLiteral("Compute Length to see the peak concentration along the "
-                                     "stream.\nClick the plot to choose a point of interest."));
+    QwtText hint_text(QStringLiteral("Compute Length to see the peak\nconcentration along "
+                                     "the stream.\nA click on the plot then\nchooses a point "
+                                     "of interest."));
     hint_text.setColor(Qt::darkGray);
     hint->setText(hint_text);
 

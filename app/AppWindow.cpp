@@ -17,6 +17,7 @@ AppWindow::AppWindow()
           return solmet::SOLMET_spillcalc6(M, B, H, U, Ls, S0, Ct);
       }) {
     ui->setupUi(this);
+    buildResultsPanel();
     sizeToScreen();
     products = solmet::products_json_to_array(solmet::products_json);
     fillProductList();

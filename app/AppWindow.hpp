@@ -15,9 +15,11 @@
 //   AppWindow_info.cpp    the Information menu
 //   AppWindow_fit.cpp     marks at the fields, labels kept whole, the
 //                         product list's historic warning while browsing
+//   AppWindow_results.cpp the results panel in a dock beside the form
 //
 // Everything runs on the GUI thread; the model is called synchronously.
 
+#include "ResultsPanel.hpp"
 #include "main_functions.hpp"
 
 #include <QMainWindow>
@@ -53,6 +55,15 @@ class AppWindow : public QMainWindow {
     // to the model or feed it chosen results; the program never calls it.
     void setSpillDriver(SpillDriver driver);
 
+    // Shows the profile and figures of the calculation whose results the
+    // form shows, with the provider of point histories for that calculation.
+    // Called after Compute Length has written the reach length; the panel is
+    // emptied again with the reach length.
+    void showProfile(const solmet::app::RunFigures& figures,
+                     const solmet::app::ProfileData& profile,
+                     solmet::app::ResultsPanel::PointHistoryProvider history_at);
+    solmet::app::ResultsPanel* resultsPanel() const { return results_panel; }
+
     // The shape-list texts before and since the last shape change.
     const QString& previousShape() const { return previous_shape; }
     const QString& currentShape() const { return current_shape; }
@@ -87,6 +98,7 @@ class AppWindow : public QMainWindow {
     double getMisapplen() const;
 
     void sizeToScreen();
+    void buildResultsPanel();
     void fillProductList();
     void connectSignals();
     // Red frame and a tooltip on an input whose text cannot make a valid
@@ -124,4 +136,5 @@ class AppWindow : public QMainWindow {
     bool browsing_products = false;
     // A historic product reached by browsing, not yet warned about.
     bool historic_pending = false;
+    solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
 };

@@ -1,0 +1,52 @@
+// The results panel beside the form, in a dock on the right: readable figures,
+// the profile along the stream and the history at a point. It shows only
+// results of the inputs on screen: it is emptied whenever the reach length is,
+// which every edit of an input on which the reach depends does.
+
+#include "AppWindow.hpp"
+
+#include "ResultsPanel.hpp"
+#include "ui_GUI_layout.h"
+
+#include <QDockWidget>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
+
+void AppWindow::buildResultsPanel() {
+    results_panel = new solmet::app::ResultsPanel;
+    // The panel is taller than a small screen leaves beside the form: it
+    // scrolls rather than push the window past the screen.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrollArea_results"));
+    scroll->setWidget(results_panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide enough for the panel and its scroll bar: the panel never scrolls
+    // sideways, and a plot cut at the side would hide its labels.
+    results_panel->ensurePolished();
+    const int panel_width =
+        std::max(results_panel->minimumSizeHint().width(), results_panel->minimumWidth());
+    scroll->setMinimumWidth(panel_width + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                            4);
+
+    auto* dock = new QDockWidget(QStringLiteral("Results"), this);
+    dock->setObjectName(QStringLiteral("dockWidget_results"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dock->setWidget(scroll);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+
+    connect(ui->lineEdit_reachLength, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) results_panel->clear();
+    });
+}
+
+void AppWindow::showProfile(const solmet::app::RunFigures& figures,
+                            const solmet::app::ProfileData& profile,
+                            solmet::app::ResultsPanel::PointHistoryProvider history_at) {
+    results_panel->setPointHistoryProvider(std::move(history_at));
+    results_panel->showRun(figures, profile);
+}

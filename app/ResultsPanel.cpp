@@ -1,0 +1,214 @@
+// Layout and behaviour of the results panel. Every figure is written through
+// the readable forms of the text library; the plots get plain data.
+
+#include "ResultsPanel.hpp"
+
+#include "field_text.hpp"
+#include "plots/HistoryPlot.hpp"
+#include "plots/ProfilePlot.hpp"
+#include "readable.hpp"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace solmet::app {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A figure: selectable, so that it can be copied into a report.
+QLabel* figure(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString timeText(double t_s) {
+    return QStringLiteral("%1 (%2)").arg(qs(text::hours_minutes(t_s)), qs(text::hours_text(t_s)));
+}
+
+} // namespace
+
+ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("resultsPanel"));
+    // Room for the plots' axes and labels beside the form.
+    setMinimumWidth(400);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* figures = new QGroupBox(QStringLiteral("This calculation"), this);
+    figures->setObjectName(QStringLiteral("groupBox_figures"));
+    auto* figures_form = new QFormLayout(figures);
+    figures_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    reach = figure(figures, "label_reachMilesKm");
+    exposure = figure(figures, "label_exposureHoursMinutes");
+    starting_order = figure(figures, "label_startingOrder");
+    orders_crossed = figure(figures, "label_ordersCrossed");
+    dispersion = figure(figures, "label_dispersion");
+    initial_concentration = figure(figures, "label_initialConcentration");
+    misapplication_length = figure(figures, "label_misapplicationLength");
+    figures_form->addRow(QStringLiteral("Affected reach:"), reach);
+    figures_form->addRow(QStringLiteral("Longest exposure:"), exposure);
+    figures_form->addRow(QStringLiteral("Starting stream order:"), starting_order);
+    figures_form->addRow(QStringLiteral("Orders crossed:"), orders_crossed);
+    figures_form->addRow(QStringLiteral("Dispersion coefficient:"), dispersion);
+    figures_form->addRow(QStringLiteral("Initial concentration:"), initial_concentration);
+    figures_form->addRow(QStringLiteral("Misapplication length:"), misapplication_length);
+    misapplication_length->setToolTip(
+        QStringLiteral("the drop's longest dimension, assumed to lie along the stream"));
+    layout->addWidget(figures);
+
+    profile_plot = new ProfilePlot(this);
+    profile_plot->setMinimumSize(360, 280);
+    layout->addWidget(profile_plot, 1);
+
+    auto* point = new QGroupBox(QStringLiteral("Point of interest"), this);
+    point->setObjectName(QStringLiteral("groupBox_point"));
+    auto* point_form = new QFormLayout(point);
+    point_label = new QLabel(QStringLiteral("Point of interest (feet downstream)"), point);
+    point_label->setObjectName(QStringLiteral("label_pointOfInterest"));
+    point_field = new QLineEdit(point);
+    point_field->setObjectName(QStringLiteral("lineEdit_pointOfInterest"));
+    point_field->setToolTip(QStringLiteral("Distance downstream of the upstream end of the drop; "
+                                           "Enter computes. A click on the profile sets it too."));
+    // The form's input colour: this is a field the user fills.
+    QPalette input = point_field->palette();
+    input.setColor(QPalette::Active, QPalette::Base, QColor(252, 175, 62));
+    input.setColor(QPalette::Inactive, QPalette::Base, QColor(252, 175, 62));
+    input.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 235, 231));
+    point_field->setPalette(input);
+    point_form->addRow(point_label, point_field);
+    arrival = figure(point, "label_arrival");
+    peak_time = figure(point, "label_peakTime");
+    clear_time = figure(point, "label_clearTime");
+    peak_concentration = figure(point, "label_peakConcentration");
+    point_note = figure(point, "label_pointNote");
+    point_form->addRow(QStringLiteral("Arrival above the toxicity value:"), arrival);
+    point_form->addRow(QStringLiteral("Peak:"), peak_time);
+    point_form->addRow(QStringLiteral("Clear again:"), clear_time);
+    point_form->addRow(QStringLiteral("Peak concentration:"), peak_concentration);
+    point_form->addRow(point_note);
+    layout->addWidget(point);
+
+    history_plot = new HistoryPlot(this);
+    history_plot->setMinimumSize(360, 240);
+    layout->addWidget(history_plot, 1);
+
+    connect(point_field, &QLineEdit::returnPressed, this, &ResultsPanel::computePoint);
+    connect(point_field, &QLineEdit::textEdited, this, &ResultsPanel::clearPoint);
+    connect(profile_plot, &ProfilePlot::pointPicked, this, &ResultsPanel::setPoint);
+
+    clear();
+}
+
+void ResultsPanel::setPointHistoryProvider(PointHistoryProvider history_at) {
+    provider = std::move(history_at);
+}
+
+void ResultsPanel::showRun(const RunFigures& f, const ProfileData& profile) {
+    has_run = true;
+    Ct_mg_l = f.Ct_mg_l;
+    reach->setText(QStringLiteral("%1 ft, %2")
+                       .arg(qs(text::whole(f.reach_ft)), qs(text::miles_km(f.reach_ft))));
+    exposure->setText(timeText(f.exposure_s));
+    starting_order->setText(QString::number(f.starting_order));
+    QStringList crossed;
+    for (int order : f.orders_crossed)
+        crossed << QString::number(order);
+    orders_crossed->setText(crossed.isEmpty() ? QStringLiteral("none (the reach ends in the "
+                                                               "starting order)")
+                                              : crossed.join(QStringLiteral(", ")));
+    dispersion->setText(qs(text::significant(f.K_m2_s, 3)) + QStringLiteral(" m\u00b2/s"));
+    initial_concentration->setText(qs(text::concentration(f.C0_mg_l)));
+    misapplication_length->setText(
+        QStringLiteral("%1 ft, the drop's longest dimension, assumed to lie along the stream")
+            .arg(qs(text::significant(f.Ls_ft, 3))));
+    profile_plot->setProfile(profile);
+    clearPoint();
+    if (const auto x = text::parse_number(point_field->text().toStdString()))
+        computePointAt(*x, false);
+}
+
+void ResultsPanel::clear() {
+    has_run = false;
+    Ct_mg_l = 0;
+    for (QLabel* label : {reach, exposure, starting_order, orders_crossed, dispersion,
+                          initial_concentration, misapplication_length})
+        label->clear();
+    profile_plot->clear();
+    clearPoint();
+}
+
+void ResultsPanel::clearPoint() {
+    for (QLabel* label : {arrival, peak_time, clear_time, peak_concentration, point_note})
+        label->clear();
+    history_plot->clear();
+    profile_plot->setPointMark(std::nullopt);
+}
+
+void ResultsPanel::setPoint(double x_ft) {
+    const std::string shown = text::whole(x_ft);
+    point_field->setText(qs(shown));
+    computePoint();
+}
+
+void ResultsPanel::computePoint() {
+    clearPoint();
+    const QString typed = point_field->text();
+    const auto x = text::parse_number(typed.toStdString());
+    if (!x) {
+        return showError(
+            QStringLiteral("%1 is not a number: \"%2\"").arg(point_label->text(), typed));
+    }
+    computePointAt(*x, true);
+}
+
+void ResultsPanel::computePointAt(double x_ft, bool interactive) {
+    clearPoint();
+    if (!has_run || !provider) {
+        point_note->setText(QStringLiteral("Compute Length first: the point's history belongs to "
+                                           "a calculation."));
+        return;
+    }
+    const PointHistory answer = provider(x_ft);
+    if (const auto* refusal = std::get_if<std::string>(&answer)) {
+        if (interactive) return showError(qs(*refusal));
+        point_note->setText(qs(*refusal));
+        return;
+    }
+    showPointResult(std::get<HistoryData>(answer));
+}
+
+void ResultsPanel::showPointResult(const HistoryData& h) {
+    const bool reached = h.arrival_s && h.clear_s;
+    arrival->setText(reached ? timeText(*h.arrival_s) : QStringLiteral("-"));
+    peak_time->setText(timeText(h.peak_s));
+    clear_time->setText(reached ? timeText(*h.clear_s) : QStringLiteral("-"));
+    const double Ct = h.Ct_mg_l > 0 ? h.Ct_mg_l : Ct_mg_l;
+    peak_concentration->setText(QStringLiteral("%1, %2").arg(
+        qs(text::concentration(h.peak_mg_l)), qs(text::multiple_of_toxicity(h.peak_mg_l, Ct))));
+    point_note->setText(reached ? QStringLiteral("Above the toxicity value for %1.")
+                                      .arg(timeText(*h.clear_s - *h.arrival_s))
+                                : QStringLiteral("never reaches the toxicity value"));
+    history_plot->setHistory(h);
+    profile_plot->setPointMark(h.distance_ft);
+}
+
+void ResultsPanel::showError(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace solmet::app

@@ -1,0 +1,90 @@
+#pragma once
+// The results panel beside the form: readable figures of the last Compute
+// Length (reach in miles and kilometres, exposure as h:mm, what the model took),
+// the profile of peak concentration along the stream, and the history at a
+// point of interest chosen by typing its distance (Enter computes) or by
+// clicking the profile.
+//
+// The panel computes nothing: the window hands it the figures and the profile
+// of a calculation, and a provider that answers the history at a point. Like
+// the form, it never shows a result that belongs to other inputs: the window
+// clears it whenever it clears the reach length, and an edit of the point
+// clears the point's results.
+
+#include "plots/plot_data.hpp"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace solmet::app {
+
+class ProfilePlot;
+class HistoryPlot;
+
+class ResultsPanel : public QWidget {
+    Q_OBJECT
+  public:
+    // The history at x_ft feet downstream of the drop, for the calculation
+    // shown; or the message of the model's refusal.
+    using PointHistoryProvider = std::function<PointHistory(double x_ft)>;
+
+    explicit ResultsPanel(QWidget* parent = nullptr);
+
+    void setPointHistoryProvider(PointHistoryProvider provider);
+
+    // Shows the figures and the profile of one calculation, replacing all that
+    // was shown. When the point field already holds a distance, its history is
+    // computed at once (a refusal is then shown in the panel, not in a box).
+    void showRun(const RunFigures& figures, const ProfileData& profile);
+    // Empties the figures, both plots and the point's results. The typed
+    // distance stays: it is the user's input, not a result.
+    void clear();
+    bool hasRun() const { return has_run; }
+
+    // Sets the point of interest to x_ft (rounded to whole feet, as shown in
+    // the field) and computes its history, as Enter does.
+    void setPoint(double x_ft);
+
+    ProfilePlot* profilePlot() const { return profile_plot; }
+    HistoryPlot* historyPlot() const { return history_plot; }
+
+  public slots:
+    // What Enter in the point field does: reads the distance, asks the
+    // provider, shows the history. Text that is not a number, and a refusal of
+    // the model, are told in an "Error" box; without a calculation the panel
+    // says to compute the length first.
+    void computePoint();
+
+  private:
+    void computePointAt(double x_ft, bool interactive);
+    void clearPoint();
+    void showPointResult(const HistoryData& history);
+    void showError(const QString& text);
+
+    PointHistoryProvider provider;
+    bool has_run = false;
+    double Ct_mg_l = 0;
+
+    QLabel* reach;
+    QLabel* exposure;
+    QLabel* starting_order;
+    QLabel* orders_crossed;
+    QLabel* dispersion;
+    QLabel* initial_concentration;
+    QLabel* misapplication_length;
+    ProfilePlot* profile_plot;
+    QLabel* point_label;
+    QLineEdit* point_field;
+    QLabel* arrival;
+    QLabel* peak_time;
+    QLabel* clear_time;
+    QLabel* peak_concentration;
+    QLabel* point_note;
+    HistoryPlot* history_plot;
+};
+
+} // namespace solmet::app

@@ -1,0 +1,233 @@
+// The profile plot: one curve of peaks, markers for the toxicity value, the
+// confluences, the end of the affected reach and the point of interest.
+
+#include "ProfilePlot.hpp"
+
+#include "readable.hpp"
+
+#include <QPen>
+
+#include <qwt_picker_machine.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_marker.h>
+#include <qwt_plot_picker.h>
+#include <qwt_plot_textlabel.h>
+#include <qwt_plot_zoneitem.h>
+#include <qwt_scale_engine.h>
+#include <qwt_text.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace solmet::app {
+
+namespace {
+
+const QColor curve_colour(31, 88, 160);
+const QColor toxicity_colour(200, 40, 40);
+const QColor point_colour(20, 130, 60);
+
+QwtText labelText(const QString& text, const QColor& colour) {
+    QwtText label(text);
+    label.setColor(colour);
+    QFont font = label.font();
+    font.setPointSizeF(8);
+    label.setFont(font);
+    return label;
+}
+
+QwtText axisText(const QString& text) {
+    QwtText title(text);
+    QFont font = title.font();
+    font.setPointSizeF(9);
+    font.setBold(false);
+    title.setFont(font);
+    return title;
+}
+
+QString feet(double x_ft) {
+    return QString::fromStdString(solmet::text::significant(x_ft, 3)) + QStringLiteral(" ft");
+}
+
+} // namespace
+
+ProfilePlot::ProfilePlot(QWidget* parent)
+    : ExportablePlot(parent), curve(new QwtPlotCurve), Ct_line(new QwtPlotMarker),
+      reach_end(new QwtPlotMarker), point_line(new QwtPlotMarker), reach_zone(new QwtPlotZoneItem),
+      hint(new QwtPlotTextLabel) {
+    setObjectName(QStringLiteral("profilePlot"));
+    QwtText heading(QStringLiteral("Peak concentration along the stream"));
+    QFont font = heading.font();
+    font.setPointSizeF(10);
+    font.setBold(true);
+    heading.setFont(font);
+    setTitle(heading);
+    setAxisTitle(xBottom, axisText(QStringLiteral("Distance downstream of the drop (feet)")));
+    setAxisTitle(yLeft, axisText(QStringLiteral("Peak concentration (mg/L)")));
+    setAxisScaleEngine(xBottom, new QwtLogScaleEngine);
+    setAxisScaleEngine(yLeft, new QwtLogScaleEngine);
+
+    auto* grid = new QwtPlotGrid;
+    grid->setMajorPen(QColor(220, 220, 220), 0, Qt::SolidLine);
+    grid->attach(this);
+
+    reach_zone->setOrientation(Qt::Vertical);
+    reach_zone->setBrush(QColor(230, 90, 60, 45));
+    reach_zone->setPen(QPen(Qt::NoPen));
+    reach_zone->setZ(1);
+
+    curve->setPen(curve_colour, 2);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased);
+    curve->setZ(20);
+
+    Ct_line->setLineStyle(QwtPlotMarker::HLine);
+    Ct_line->setLinePen(toxicity_colour, 1.5, Qt::DashLine);
+    // On the left, where the curve is high above it and no vertical line ends.
+    Ct_line->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Ct_line->setSpacing(8);
+    Ct_line->setZ(15);
+
+    reach_end->setLineStyle(QwtPlotMarker::VLine);
+    reach_end->setLinePen(toxicity_colour, 1, Qt::SolidLine);
+    reach_end->setLabelOrientation(Qt::Vertical);
+    reach_end->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
+    reach_end->setZ(14);
+
+    point_line->setLineStyle(QwtPlotMarker::VLine);
+    point_line->setLinePen(point_colour, 1.5, Qt::SolidLine);
+    point_line->setLabelOrientation(Qt::Vertical);
+    point_line->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    point_line->setZ(16);
+
+    QwtText hint_text(QStringLiteral("Compute Length to see the peak\nconcentration along "
+                                     "the stream.\nA click on the plot then\nchooses a point "
+                                     "of interest."));
+    hint_text.setColor(Qt::darkGray);
+    hint->setText(hint_text);
+
+    picker =
+        new QwtPlotPicker(xBottom, yLeft, QwtPicker::NoRubberBand, QwtPicker::AlwaysOff, canvas());
+    picker->setStateMachine(new QwtPickerClickPointMachine);
+    connect(picker, qOverload<const QPointF&>(&QwtPlotPicker::selected), this,
+            [this](const QPointF& at) {
+                if (!empty && std::isfinite(at.x()) && at.x() > 0) emit pointPicked(at.x());
+            });
+    canvas()->setCursor(Qt::CrossCursor);
+
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{curve, Ct_line, reach_end,
+                                                                 point_line, reach_zone, hint})
+        item->attach(this);
+    clear();
+}
+
+int ProfilePlot::curvePoints() const {
+    return static_cast<int>(curve->dataSize());
+}
+
+void ProfilePlot::removeMarks() {
+    // The fixed items stay attached, so that the plot owns and deletes them;
+    // they are only hidden.
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{curve, Ct_line, reach_end,
+                                                                 point_line, reach_zone, hint})
+        item->setVisible(false);
+    for (QwtPlotMarker* mark : confluence_marks)
+        delete mark; // attached marks detach themselves
+    confluence_marks.clear();
+}
+
+void ProfilePlot::clear() {
+    removeMarks();
+    data = ProfileData{};
+    empty = true;
+    point.reset();
+    curve->setSamples(QVector<QPointF>{});
+    hint->setVisible(true);
+    setAxisScale(xBottom, 10, 1e5);
+    setAxisScale(yLeft, 0.1, 1000);
+    replot();
+}
+
+void ProfilePlot::setProfile(const ProfileData& profile) {
+    removeMarks();
+    data = profile;
+    empty = false;
+    point.reset();
+
+    QVector<QPointF> samples;
+    double x_lo = std::numeric_limits<double>::infinity(), x_hi = 0;
+    double y_lo = std::numeric_limits<double>::infinity(), y_hi = 0;
+    const std::size_t n = std::min(profile.distances_ft.size(), profile.peaks_mg_l.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = profile.distances_ft[i], y = profile.peaks_mg_l[i];
+        if (!(std::isfinite(x) && x > 0 && std::isfinite(y) && y > 0)) continue;
+        samples.append(QPointF(x, y));
+        x_lo = std::min(x_lo, x);
+        x_hi = std::max(x_hi, x);
+        y_lo = std::min(y_lo, y);
+        y_hi = std::max(y_hi, y);
+    }
+    curve->setSamples(samples);
+    curve->setVisible(true);
+
+    const double Ct = profile.Ct_mg_l;
+    const bool Ct_shown = std::isfinite(Ct) && Ct > 0;
+    if (Ct_shown) {
+        y_lo = std::min(y_lo, Ct);
+        y_hi = std::max(y_hi, Ct);
+        Ct_line->setYValue(Ct);
+        Ct_line->setLabel(
+            labelText(QStringLiteral("toxicity value %1")
+                          .arg(QString::fromStdString(solmet::text::concentration(Ct))),
+                      toxicity_colour));
+        Ct_line->setVisible(true);
+    }
+    if (std::isfinite(profile.reach_ft) && profile.reach_ft > 0) {
+        x_hi = std::max(x_hi, profile.reach_ft);
+        reach_zone->setInterval(std::min(x_lo, profile.reach_ft) / 10, profile.reach_ft);
+        reach_zone->setVisible(true);
+        reach_end->setXValue(profile.reach_ft);
+        reach_end->setLabel(labelText(
+            QStringLiteral("affected reach %1").arg(feet(profile.reach_ft)), toxicity_colour));
+        reach_end->setVisible(true);
+    }
+    for (const Confluence& c : profile.confluences) {
+        if (!(std::isfinite(c.distance_ft) && c.distance_ft > 0)) continue;
+        auto* mark = new QwtPlotMarker;
+        mark->setLineStyle(QwtPlotMarker::VLine);
+        mark->setLinePen(QColor(110, 110, 110), 1, Qt::DotLine);
+        mark->setXValue(c.distance_ft);
+        mark->setLabel(labelText(QStringLiteral("order %1").arg(c.order), QColor(80, 80, 80)));
+        mark->setLabelOrientation(Qt::Vertical);
+        mark->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+        mark->setZ(12);
+        mark->attach(this);
+        confluence_marks.push_back(mark);
+        x_lo = std::min(x_lo, c.distance_ft);
+        x_hi = std::max(x_hi, c.distance_ft);
+    }
+
+    if (!std::isfinite(x_lo)) x_lo = 10, x_hi = 1e5;
+    if (!std::isfinite(y_lo)) y_lo = 0.1, y_hi = 1000;
+    // A little room at both ends so that the curve's ends and the labels show.
+    setAxisScale(xBottom, x_lo / 1.2, x_hi * 1.5);
+    setAxisScale(yLeft, y_lo / 3, y_hi * 3);
+    replot();
+}
+
+void ProfilePlot::setPointMark(std::optional<double> distance_ft) {
+    point = distance_ft;
+    point_line->setVisible(false);
+    if (point && std::isfinite(*point) && *point > 0 && !empty) {
+        point_line->setXValue(*point);
+        point_line->setLabel(
+            labelText(QStringLiteral("point of interest %1").arg(feet(*point)), point_colour));
+        point_line->setVisible(true);
+    }
+    replot();
+}
+
+} // namespace solmet::app

@@ -1,0 +1,60 @@
+#pragma once
+// Peak concentration along the stream: how high the retardant gets at each
+// distance below the drop, on logarithmic axes, with the toxicity value as a
+// line, the affected reach shaded, the confluences marked with the order they
+// enter, and the point of interest. A click on the plot picks a distance.
+
+#include "plot_data.hpp"
+#include "plot_render.hpp"
+
+#include <optional>
+
+class QwtPlotCurve;
+class QwtPlotMarker;
+class QwtPlotTextLabel;
+class QwtPlotZoneItem;
+class QwtPlotPicker;
+
+namespace solmet::app {
+
+class ProfilePlot : public ExportablePlot {
+    Q_OBJECT
+  public:
+    explicit ProfilePlot(QWidget* parent = nullptr);
+
+    // Shows `profile`, replacing what was shown. Points with a distance or a
+    // peak that is not positive and finite cannot sit on logarithmic axes and
+    // are left out of the curve.
+    void setProfile(const ProfileData& profile);
+    // Back to the empty plot with its hint.
+    void clear();
+    bool isEmpty() const { return empty; }
+    const ProfileData& profile() const { return data; }
+    // Points on the curve (those of the profile that the axes can show).
+    int curvePoints() const;
+    // Marks the point of interest (ft), or removes the mark.
+    void setPointMark(std::optional<double> distance_ft);
+    std::optional<double> pointMark() const { return point; }
+
+  signals:
+    // The user clicked the plot at this distance downstream (ft, > 0). Only
+    // while a profile is shown.
+    void pointPicked(double distance_ft);
+
+  private:
+    void removeMarks();
+
+    ProfileData data;
+    bool empty = true;
+    std::optional<double> point;
+    QwtPlotCurve* curve;
+    QwtPlotMarker* Ct_line;
+    QwtPlotMarker* reach_end;
+    QwtPlotMarker* point_line;
+    QwtPlotZoneItem* reach_zone;
+    QwtPlotTextLabel* hint;
+    QwtPlotPicker* picker;
+    std::vector<QwtPlotMarker*> confluence_marks;
+};
+
+} // namespace solmet::app

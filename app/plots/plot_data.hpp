@@ -1,0 +1,62 @@
+#pragma once
+// What the results panel draws, as plain values: the window fills these from
+// the model's answer and hands them over; the plots never call the model.
+// Distances are measured downstream from the upstream end of the drop (the
+// affected reach length has the same origin), concentrations are in mg/L and
+// times in seconds since the drop.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace solmet::app {
+
+// A confluence: where the stream joins one of the next order.
+struct Confluence {
+    double distance_ft = 0; // distance downstream of the drop (ft, > 0)
+    int order = 0;          // stream order entered below the confluence
+};
+
+// Peak concentration along the stream for one calculation. The three point
+// vectors have one entry per distance, in increasing distance.
+struct ProfileData {
+    std::vector<double> distances_ft; // ft, > 0
+    std::vector<double> peaks_mg_l;   // peak concentration there (mg/L, >= 0)
+    std::vector<int> orders;          // stream order of the point
+    std::vector<Confluence> confluences;
+    double Ct_mg_l = 0;  // toxicity value (mg/L, > 0)
+    double reach_ft = 0; // affected reach length (ft, >= 0): shaded from the drop to here
+};
+
+// Concentration over time at one point of the stream. When the point never
+// reaches the toxicity value, arrival_s and clear_s are empty.
+struct HistoryData {
+    double distance_ft = 0;          // the point (ft downstream of the drop)
+    int order = 0;                   // stream order at the point
+    std::vector<double> times_s;     // s since the drop, increasing
+    std::vector<double> conc_mg_l;   // concentration at each time (mg/L)
+    std::optional<double> arrival_s; // first time at or above Ct (s)
+    double peak_s = 0;               // time of the peak (s)
+    double peak_mg_l = 0;            // peak concentration (mg/L)
+    std::optional<double> clear_s;   // last time at or above Ct (s)
+    double Ct_mg_l = 0;              // toxicity value (mg/L, > 0)
+};
+
+// What the model answers for a point: its history, or the message of the
+// typed error that refused the point (beyond the last stream order, ...).
+using PointHistory = std::variant<HistoryData, std::string>;
+
+// The figures of a calculation shown beside the form's, in the model's units.
+struct RunFigures {
+    double reach_ft = 0;             // affected reach length (ft)
+    double exposure_s = 0;           // longest exposure above Ct (s)
+    int starting_order = 0;          // stream order of the stream that takes the drop
+    std::vector<int> orders_crossed; // orders the cloud went on into, downstream
+    double K_m2_s = 0;               // longitudinal dispersion coefficient (m²/s)
+    double C0_mg_l = 0;              // initial concentration (mg/L)
+    double Ls_ft = 0;                // misapplication length (ft)
+    double Ct_mg_l = 0;              // toxicity value (mg/L)
+};
+
+} // namespace solmet::app

@@ -1,0 +1,53 @@
+#pragma once
+// Drawing a plot away from the screen: into any painter (a printer or a PDF
+// report page), into an image, or into a file, always through Qwt's renderer so
+// that every medium shows the same plot. And the plots' common context menu:
+// Export PNG…, Export SVG…, Copy to clipboard.
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <qwt_plot.h>
+
+class QPainter;
+
+namespace solmet::app {
+
+// Draws `plot` into `rect` of `painter` (in the painter's coordinates). Fonts
+// and line widths scale with the resolution of the painter's device, so a
+// report page at 300 dpi gets a print-quality plot. The plot is not changed.
+void renderPlot(QwtPlot& plot, QPainter& painter, const QRectF& rect);
+
+// The plot as an image of size_mm (millimetres, > 0) at dpi (dots per inch,
+// > 0), on white.
+QImage plotImage(QwtPlot& plot, const QSizeF& size_mm, int dpi);
+
+// Writes the plot as a PNG (image at 96 dpi, 160 × 100 mm unless given) or an
+// SVG (vector, same size) file, replacing the file only once it is written
+// whole. Returns an empty text on success, otherwise what went wrong.
+QString exportPng(QwtPlot& plot, const QString& path, const QSizeF& size_mm = {160, 100},
+                  int dpi = 96);
+QString exportSvg(QwtPlot& plot, const QString& path, const QSizeF& size_mm = {160, 100});
+
+// A QwtPlot with the export context menu. The export entries ask for a file
+// name and report a failed write in an "Error" box.
+class ExportablePlot : public QwtPlot {
+    Q_OBJECT
+  public:
+    explicit ExportablePlot(QWidget* parent = nullptr);
+
+    // The plot as an image at its size on screen, for the clipboard.
+    QImage screenImage();
+    // Puts screenImage() on the clipboard.
+    void copyToClipboard();
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void askAndExport(const QString& filter, const QString& suffix);
+};
+
+} // namespace solmet::app

@@ -1,0 +1,77 @@
+// Readable figures: std::to_chars in fixed notation with a number of decimals
+// chosen from the value's decade, so the digits shown are the significant ones.
+
+#include "readable.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace solmet::text {
+
+namespace {
+
+std::string fixed(double v, int decimals) {
+    std::array<char, 400> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                         std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return "-";
+    return std::string(buffer.data(), end);
+}
+
+// Decimals that show `sig` significant figures of v once v is rounded; the
+// decade is taken after rounding, so 9.996 at three figures is "10.0".
+int decimals_for(double v, int sig) {
+    if (v == 0.0) return sig - 1;
+    int decade = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    int decimals = sig - 1 - decade;
+    const double scale = std::pow(10.0, decimals);
+    if (std::fabs(std::nearbyint(v * scale)) >= std::pow(10.0, sig)) --decimals;
+    return decimals < 0 ? 0 : decimals;
+}
+
+} // namespace
+
+std::string significant(double v, int significant_figures) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    if (significant_figures < 1) significant_figures = 1;
+    if (significant_figures > 17) significant_figures = 17;
+    return fixed(v, decimals_for(v, significant_figures));
+}
+
+std::string hours_minutes(double t_s) {
+    if (!std::isfinite(t_s) || t_s < 0) return "-";
+    const double minutes = std::nearbyint(t_s / 60.0);
+    const double h = std::floor(minutes / 60.0);
+    const int m = static_cast<int>(minutes - h * 60.0);
+    std::string text = fixed(h, 0) + ":";
+    if (m < 10) text += "0";
+    return text + std::to_string(m);
+}
+
+std::string hours_text(double t_s) {
+    if (!std::isfinite(t_s)) return "-";
+    return fixed(t_s / 3600.0, 2) + " h";
+}
+
+std::string miles_km(double L_ft) {
+    if (!std::isfinite(L_ft) || L_ft < 0) return "-";
+    return significant(L_ft / ft_per_mile, 3) + " mi (" + significant(L_ft / ft_per_km, 3) + " km)";
+}
+
+std::string concentration(double C_mg_l) {
+    if (!std::isfinite(C_mg_l) || C_mg_l < 0) return "-";
+    return significant(C_mg_l, 3) + " mg/L";
+}
+
+std::string multiple_of_toxicity(double C_mg_l, double Ct_mg_l) {
+    if (!std::isfinite(C_mg_l) || !std::isfinite(Ct_mg_l) || Ct_mg_l <= 0) return "-";
+    const double ratio = C_mg_l / Ct_mg_l;
+    // Two figures below 100 (3.2, 0.41), whole numbers above (120, 4500).
+    const std::string shown = std::fabs(ratio) >= 100 ? fixed(ratio, 0) : significant(ratio, 2);
+    return shown + " \u00d7 the toxicity value";
+}
+
+} // namespace solmet::text

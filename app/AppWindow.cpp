@@ -13,8 +13,8 @@
 
 AppWindow::AppWindow()
     : QMainWindow(), ui(std::make_unique<Ui_MainWindow>()),
-      spill_driver([](double M, double B, double H, double U, double Ls, double S0, double Ct) {
-          return solmet::SOLMET_spillcalc6(M, B, H, U, Ls, S0, Ct);
+      spill_tracer([](double M, double B, double H, double U, double Ls, double S0, double Ct) {
+          return solmet::SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct);
       }) {
     ui->setupUi(this);
     buildResultsPanel();
@@ -38,7 +38,18 @@ AppWindow::~AppWindow() {
 }
 
 void AppWindow::setSpillDriver(SpillDriver driver) {
-    spill_driver = std::move(driver);
+    spill_tracer = [driver = std::move(driver)](double M, double B, double H, double U, double Ls,
+                                                double S0, double Ct) {
+        const auto [temax, L3] = driver(M, B, H, U, Ls, S0, Ct);
+        solmet::SpillTrace trace; // results only: no profile to draw
+        trace.temax = temax;
+        trace.L3 = L3;
+        return trace;
+    };
+}
+
+void AppWindow::setSpillTracer(SpillTracer tracer) {
+    spill_tracer = std::move(tracer);
 }
 
 void AppWindow::sizeToScreen() {

@@ -48,12 +48,20 @@ class AppWindow : public QMainWindow {
     using SpillDriver = std::function<std::array<double, 2>(double M, double B, double H, double U,
                                                             double Ls, double S0, double Ct)>;
 
+    // The traced driver the window runs: the same arguments -> the driver's
+    // whole trace, from which the results panel draws the profile and the
+    // history at a point, and the status bar takes the model's notes.
+    using SpillTracer = std::function<solmet::SpillTrace(double M, double B, double H, double U,
+                                                         double Ls, double S0, double Ct)>;
+
     AppWindow();
     ~AppWindow() override;
 
     // Replaces the spill driver. For tests that watch what the window passes
     // to the model or feed it chosen results; the program never calls it.
+    // A driver that gives only the two results leaves the panel empty.
     void setSpillDriver(SpillDriver driver);
+    void setSpillTracer(SpillTracer tracer);
 
     // Shows the profile and figures of the calculation whose results the
     // form shows, with the provider of point histories for that calculation.
@@ -99,6 +107,9 @@ class AppWindow : public QMainWindow {
 
     void sizeToScreen();
     void buildResultsPanel();
+    // After Compute Length: the model's notes in the status bar, and the
+    // profile and point histories of this calculation in the results panel.
+    void showTrace(const solmet::SpillTrace& trace);
     void fillProductList();
     void connectSignals();
     // Red frame and a tooltip on an input whose text cannot make a valid
@@ -130,7 +141,7 @@ class AppWindow : public QMainWindow {
     std::vector<solmet::Product> products;
     QString previous_shape;
     QString current_shape;
-    SpillDriver spill_driver;
+    SpillTracer spill_tracer;
     // Set while a key or the wheel moves through the closed product list: a
     // historic product passed on the way is not warned about at once.
     bool browsing_products = false;

@@ -85,10 +85,10 @@ void AppWindow::handleComputeLengthButton() {
         return showFieldRefusal(refused);
     }
 
-    std::array<double, 2> result{};
+    solmet::SpillTrace trace;
     try {
         const WaitCursor wait;
-        result = spill_driver(load, width, depth, velocity, Ls, slope, toxicity);
+        trace = spill_tracer(load, width, depth, velocity, Ls, slope, toxicity);
     } catch (const solmet::FatalModelError& fatal) {
         // No influence length for this load (a load shown as "0.0" ends
         // here). The user keeps every input to mend it; no result stands.
@@ -101,7 +101,7 @@ void AppWindow::handleComputeLengthButton() {
         return showError(QString::fromUtf8(error.what()));
     }
 
-    const auto [temax, L3] = result;
+    const double temax = trace.temax, L3 = trace.L3;
     if (!std::isfinite(temax) || !std::isfinite(L3)) {
         return showError(
             QStringLiteral("The model found no finite result for this stream (maximum exposure "
@@ -112,4 +112,5 @@ void AppWindow::handleComputeLengthButton() {
     ui->lineEdit_exposureTime->setText(
         fieldText(solmet::text::scaled2(temax * solmet::sec_to_hour)));
     ui->lineEdit_reachLength->setText(fieldText(solmet::text::whole(L3)));
+    showTrace(trace);
 }

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace testkit;
@@ -107,6 +110,84 @@ class ResultsWindowTest : public QObject {
         QVERIFY(panel->profilePlot()->isEmpty());
         QVERIFY(panel->historyPlot()->isEmpty());
         QCOMPARE(panel->historyPlot()->curvePoints(), 0);
+    }
+
+    // Through the real model: Compute Length fills the panel from the
+    // driver's own trace, and the point of interest is answered from it.
+    void realModelFillsThePanel_data() {
+        QTest::addColumn<QStringList>("stream");
+        QTest::addColumn<QString>("reach"); // the form's result
+        QTest::addColumn<QString>("startingOrder");
+        QTest::addColumn<bool>("marched");
+        QTest::newRow("stays in its order")
+            << QStringList{"lineEdit_streamWidth=10", "lineEdit_streamDepth=1",
+                           "lineEdit_streamVelocity=1"}
+            << "281"
+            << "3" << false;
+        QTest::newRow("small creek, march")
+            << QStringList{"lineEdit_streamWidth=1", "lineEdit_streamDepth=0.2",
+                           "lineEdit_streamVelocity=0.5"}
+            << ""
+            << "1" << true;
+    }
+    void realModelFillsThePanel() {
+        QFETCH(QStringList, stream);
+        QFETCH(QString, reach);
+        QFETCH(QString, startingOrder);
+        QFETCH(bool, marched);
+        boxes->capture([&] {
+            choose(w(), "comboBox_shape", "Rectangle");
+            choose(w(), "comboBox_product", "Phos-Chek G75-F - Historic");
+            typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
+                          "lineEdit_applicationRate=5.95"});
+            click(w(), "pushButton_computeLoad");
+        });
+        typeAll(w(), stream);
+        QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());
+        if (!reach.isEmpty()) QCOMPARE(field(w(), "lineEdit_reachLength"), reach);
+        auto* panel = window->resultsPanel();
+        QVERIFY(panel->hasRun());
+        QVERIFY(panel->profilePlot()->curvePoints() > 200);
+        const auto& profile = panel->profilePlot()->profile();
+        // The profile's reach is the very length the form shows, rounded.
+        QCOMPARE(field(w(), "lineEdit_reachLength"),
+                 QString::number(std::nearbyint(profile.reach_ft), 'f', 0));
+        QCOMPARE(profile.confluences.empty(), !marched);
+        QCOMPARE(panel->findChild<QLabel*>("label_startingOrder")->text().contains(startingOrder),
+                 true);
+
+        // Enter in the point field asks the model for the history there.
+        const double x = profile.reach_ft / 2;
+        QVERIFY(boxes
+                    ->capture([&] {
+                        type(w(), "lineEdit_pointOfInterest", QString::number(x, 'f', 0));
+                        QTest::keyClick(edit(w(), "lineEdit_pointOfInterest"), Qt::Key_Return);
+                    })
+                    .isEmpty());
+        QVERIFY(!panel->historyPlot()->isEmpty());
+        const auto& h = panel->historyPlot()->history();
+        QVERIFY(h.arrival_s && h.clear_s);
+        QVERIFY(*h.arrival_s <= h.peak_s && h.peak_s <= *h.clear_s);
+        QVERIFY(h.peak_mg_l > h.Ct_mg_l);
+    }
+
+    // The model's note that the flow is not rough turbulent shows in the
+    // status bar with the results, and goes with them.
+    void flowNoteInTheStatusBar() {
+        boxes->capture([&] {
+            choose(w(), "comboBox_shape", "Rectangle");
+            choose(w(), "comboBox_product", "Phos-Chek G75-F - Historic");
+            typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
+                          "lineEdit_applicationRate=5.95"});
+            click(w(), "pushButton_computeLoad");
+        });
+        typeAll(w(), {"lineEdit_streamWidth=1", "lineEdit_streamDepth=0.5",
+                      "lineEdit_streamVelocity=1", "lineEdit_slope=1e-7"});
+        QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());
+        QVERIFY2(window->statusBar()->currentMessage().contains("not rough turbulent"),
+                 qPrintable(window->statusBar()->currentMessage()));
+        type(w(), "lineEdit_slope", "1");
+        QCOMPARE(window->statusBar()->currentMessage(), QString());
     }
 };
 

@@ -1,50 +1,61 @@
-// Draws the results panel with the made-up calculation of the tests and saves
-// it as an image: the screenshot of the documentation.
-//   shoot_results_panel OUT.png [FEET | empty | window]
+// Drives the window through a real two-step calculation and saves what it
+// shows: the screenshots of the documentation.
+//   shoot_results_panel OUT.png [window | panel] [FEET]
+// The drop: a 100 ft x 40 ft rectangle of Phos-Chek LC-95A-F at 4 gal per
+// 100 sq ft into a creek 4 ft wide, 1 ft deep at 1 ft/s, which the cloud
+// leaves through three confluences; the point of interest FEET downstream
+// (default 30000).
 
 #include "AppWindow.hpp"
 #include "ResultsPanel.hpp"
-#include "results_sample.hpp"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+void fill(AppWindow& w, const char* name, const QString& text) {
+    auto* field = w.findChild<QLineEdit*>(name);
+    field->setText(text);
+    emit field->textEdited(text);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: shoot_results_panel OUT.png [FEET | empty | window]\n");
+        std::fprintf(stderr, "usage: shoot_results_panel OUT.png [window | panel] [FEET]\n");
         return 2;
     }
-    if (argc > 2 && std::string(argv[2]) == "window") {
-        // The whole window as it opens, to see the dock beside the form.
-        AppWindow window;
-        QTimer::singleShot(500, [&] {
-            std::printf("window %d x %d, least %d x %d\n", window.width(), window.height(),
-                        window.minimumSizeHint().width(), window.minimumSizeHint().height());
-            app.exit(window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1);
-        });
-        return app.exec();
-    }
-    const bool empty = argc > 2 && std::string(argv[2]) == "empty";
-    const double feet = argc > 2 && !empty ? std::atof(argv[2]) : 10560;
-    const sample::Stream stream;
-    solmet::app::ResultsPanel panel;
-    panel.setPointHistoryProvider(
-        [stream](double x) { return solmet::app::PointHistory(sample::history(stream, x)); });
-    if (!empty) {
-        panel.showRun(sample::figures(stream), sample::profile(stream));
-        panel.setPoint(feet);
-    }
-    panel.resize(560, 1040);
-    panel.show();
-    QTimer::singleShot(300, [&] {
-        const bool saved = panel.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
-        app.exit(saved ? 0 : 1);
+    const bool whole_window = argc < 3 || std::string(argv[2]) != "panel";
+    const double feet = argc > 3 ? std::atof(argv[3]) : 30000;
+
+    AppWindow window;
+    window.findChild<QComboBox*>("comboBox_shape")->setCurrentText("Rectangle");
+    window.findChild<QComboBox*>("comboBox_product")->setCurrentText("Phos-Chek LC-95A-F");
+    fill(window, "lineEdit_rectangleLength", "100");
+    fill(window, "lineEdit_rectangleWidth", "40");
+    fill(window, "lineEdit_applicationRate", "4");
+    window.findChild<QPushButton*>("pushButton_computeLoad")->click();
+    fill(window, "lineEdit_streamWidth", "4");
+    fill(window, "lineEdit_streamDepth", "1");
+    fill(window, "lineEdit_streamVelocity", "1");
+    window.findChild<QPushButton*>("pushButton_computeLength")->click();
+    window.resultsPanel()->setPoint(feet);
+
+    QTimer::singleShot(500, [&] {
+        std::printf("window %d x %d\n", window.width(), window.height());
+        QWidget* shown = whole_window ? static_cast<QWidget*>(&window) : window.resultsPanel();
+        app.exit(shown->grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1);
     });
     return app.exec();
 }

@@ -228,11 +228,11 @@ std::optional<std::string> results_mismatch(const casefile::Case& c, const RunRe
 }
 
 std::string miles_text(double feet) {
-    return std::isfinite(feet) ? fixed2(feet / 5280) : std::string();
+    return std::isfinite(feet) && feet >= 0 ? fixed2(feet / 5280) : std::string();
 }
 
 std::string kilometres_text(double feet) {
-    return std::isfinite(feet) ? fixed2(feet * 0.3048 / 1000) : std::string();
+    return std::isfinite(feet) && feet >= 0 ? fixed2(feet * 0.3048 / 1000) : std::string();
 }
 
 std::string hours_minutes_text(double hours) {

@@ -64,8 +64,8 @@ std::optional<std::string> results_mismatch(const casefile::Case& c, const RunRe
 
 // Readable forms of the results panel: a length of reach in miles or in
 // kilometres with two decimals ("1.25"), and the exposure time in hours and
-// minutes, rounded to the minute ("2:05"). Arguments in feet and hours; a value
-// that is not finite, or a negative time, gives "". Locale-free.
+// minutes, rounded to the minute ("2:05"). Arguments in feet and hours; a
+// negative value or one that is not finite gives "". Locale-free.
 std::string miles_text(double feet);
 std::string kilometres_text(double feet);
 std::string hours_minutes_text(double hours);

@@ -132,10 +132,17 @@ void save_case_file(const std::string& path, const std::string& bytes) {
     const auto fail = [&](const std::string& reason) {
         throw CaseProblem("cannot save " + path + ": " + reason);
     };
-    const fs::path target(path);
+    if (path.empty()) fail("no file name");
+    // Through a symbolic link the file it points to is replaced, not the link.
+    fs::path target = path;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        target = fs::weakly_canonical(target, ec);
+        if (ec) fail(ec.message());
+    }
     if (target.filename().empty()) fail("it names a directory, not a file");
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) fail("it is a directory");
 
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -151,7 +158,7 @@ void save_case_file(const std::string& path, const std::string& bytes) {
     if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());
         fail(std::strerror(err));

@@ -43,9 +43,10 @@ casefile::Case run_case(const nlohmann::json& record, const RunInputs& in, const
                         const casefile::Incident& incident, const std::string& program);
 
 // Writes `bytes` to `path` atomically: a temporary file in the same
-// directory, flushed to the disk, then renamed over the target. A file
-// already at `path` keeps its permissions; when anything fails it is left
-// whole and the temporary file is removed. Throws CaseProblem saying why.
+// directory, flushed to the disk, then renamed over the target (through a
+// symbolic link, over the file it points to). A file already there keeps its
+// permissions; when anything fails it is left whole and the temporary file is
+// removed. Throws CaseProblem saying why.
 void save_case_file(const std::string& path, const std::string& bytes);
 
 // Reads and checks the case file at `path` (at most casefile::max_bytes are

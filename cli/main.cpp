@@ -392,6 +392,8 @@ int main(int argc, char** argv) {
                 print_notes(out.trace);
             }
         } else if (run->parsed()) {
+            if (run->get_option("--save")->count() > 0 && save_path.empty())
+                throw InputProblem("--save needs the name of the case file");
             const casefile::Incident incident = read_incident(incident_items);
             if (!incident_items.empty() && save_path.empty())
                 throw InputProblem("--incident goes with --save: the details are kept in the "

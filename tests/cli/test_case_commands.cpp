@@ -360,6 +360,27 @@ TEST_F(CaseDir, SaveReplacesAnExistingCaseWholeAndKeepsItsPermissions) {
     EXPECT_EQ(listing(), std::vector<std::string>{"case.solmet"});
 }
 
+// Saving through a symbolic link replaces the file it points to and keeps the
+// link, as an editor's save does.
+TEST_F(CaseDir, SaveThroughALinkReplacesTheFileItPointsTo) {
+    const std::string real = path("real.solmet");
+    const std::string link = path("link.solmet");
+    write_file(real, "old");
+    fs::create_symlink(real, link);
+    const Outcome o = run_cli(with({"run"}, with(rectangle, {"--save", link})));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NO_THROW(solmet::casefile::read_case(read_file(real)));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"link.solmet", "real.solmet"}));
+}
+
+TEST_F(CaseDir, SaveWithoutAFileNameIsAUsageError) {
+    const Outcome o = run_cli(with({"run"}, with(rectangle, {"--save", ""})));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("--save needs the name of the case file"), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty()) << o.out;
+}
+
 // The report's text as pdftotext reads it, with the font's ligatures ("ﬀ")
 // spelt out and every run of white space one blank, so that a label wrapped
 // in its table cell still reads as one.

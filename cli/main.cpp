@@ -3,12 +3,15 @@
 // batch.cpp.
 
 #include "batch.hpp"
-#include "case_commands.hpp"
 #include "field_text.hpp"
 #include "profile_report.hpp"
 #include "record.hpp"
 #include "report.hpp"
 #include "scenario.hpp"
+
+// The case file: `run --save`, `open` and `report`.
+#include "case_commands.hpp"
+#include <vector>
 #ifdef SOLMET_CLI_REPORT
 #include "case_report.hpp"
 #endif
@@ -21,7 +24,6 @@
 #include <iostream>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -489,13 +491,13 @@ int main(int argc, char** argv) {
     } catch (const InputProblem& e) {
         std::cerr << program << e.what() << "\nRun with --help for more information.\n";
         return exit_usage;
-    } catch (const CaseProblem& e) {
-        std::cerr << program << e.what() << '\n';
-        return exit_failed;
     } catch (const FatalModelError&) {
         std::cerr << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
         return exit_failed;
     } catch (const ModelError& e) {
+        std::cerr << program << e.what() << '\n';
+        return exit_failed;
+    } catch (const CaseProblem& e) {
         std::cerr << program << e.what() << '\n';
         return exit_failed;
     } catch (const std::exception& e) {

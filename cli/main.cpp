@@ -262,6 +262,10 @@ int main(int argc, char** argv) {
     report_cmd->add_option("-o,--output", report_path, "The PDF to write")
         ->type_name("REPORT.pdf")
         ->required();
+    for (CLI::App* sub : {open, report_cmd})
+        sub->footer(std::string(number_rule_note) +
+                    "\nExit status: 0 success; 1 the case file cannot be read or used, the "
+                    "calculation failed or the report cannot be written; 2 usage error.");
 
     std::string profile_format = "text";
     RecordOptions profile_opts;

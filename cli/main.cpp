@@ -13,6 +13,13 @@
 #include "report.hpp"
 #include "scenario.hpp"
 
+// The case file: `run --save`, `open` and `report`.
+#include "case_commands.hpp"
+#include <vector>
+#ifdef SOLMET_CLI_REPORT
+#include "case_report.hpp"
+#endif
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -274,6 +281,39 @@ int main(int argc, char** argv) {
     add_drop_options(run_opts, *run, {"--drop-length", "--drop-width"});
     add_stream_options(run_opts, *run);
     json_flag(run);
+    std::string save_path;
+    std::vector<std::string> incident_items;
+    run->add_option("--save", save_path,
+                    "Keep the case in a file: every input as typed, the incident details and "
+                    "the results (written whole or not at all)")
+        ->type_name("CASE.solmet");
+    run->add_option("--incident", incident_items,
+                    "An incident detail for --save, as KEY=VALUE (repeatable); keys name, "
+                    "datetime, stream, latitude, longitude (decimal degrees), reporter, notes")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false);
+
+    std::string case_path;
+    CLI::App* open = app.add_subcommand(
+        "open", "Compute a case file saved by `run --save` (or the window) again and print the "
+                "results as `run` does; says so when they differ from the results it holds");
+    open->add_option("CASE", case_path, "The case file (.solmet)")->type_name("FILE")->required();
+    json_flag(open);
+
+    std::string report_path;
+    CLI::App* report_cmd = app.add_subcommand(
+        "report", "Compute a case file again and write the window's printable report of it as a "
+                  "PDF (A4 or US Letter by the locale)");
+    report_cmd->add_option("CASE", case_path, "The case file (.solmet)")
+        ->type_name("FILE")
+        ->required();
+    report_cmd->add_option("-o,--output", report_path, "The PDF to write")
+        ->type_name("REPORT.pdf")
+        ->required();
+    for (CLI::App* sub : {open, report_cmd})
+        sub->footer(std::string(number_rule_note) +
+                    "\nExit status: 0 success; 1 the case file cannot be read or used, the "
+                    "calculation failed or the report cannot be written; 2 usage error.");
 
     std::string profile_format = "text";
     RecordOptions profile_opts;
@@ -431,6 +471,12 @@ int main(int argc, char** argv) {
                 print_notes(out.trace);
             }
         } else if (run->parsed()) {
+            if (run->get_option("--save")->count() > 0 && save_path.empty())
+                throw InputProblem("--save needs the name of the case file");
+            const casefile::Incident incident = read_incident(incident_items);
+            if (!incident_items.empty() && save_path.empty())
+                throw InputProblem("--incident goes with --save: the details are kept in the "
+                                   "case file");
             const RunInputs in = read_run_inputs(run_opts.record(), run_opts.namer());
             warn_if_historic(in.load);
             const RunResult out = compute_run(in);
@@ -440,6 +486,41 @@ int main(int argc, char** argv) {
                 std::cout << describe_run(in, out);
                 print_notes(out.reach.trace);
             }
+            if (!save_path.empty()) {
+                save_case_file(save_path, casefile::write_case(
+                                              run_case(run_opts.record(), in, out, incident,
+                                                       std::string("SOLMET ") + SOLMET_VERSION)));
+            }
+        } else if (open->parsed() || report_cmd->parsed()) {
+#ifndef SOLMET_CLI_REPORT
+            if (report_cmd->parsed()) {
+                std::cerr << program
+                          << "not available: this solmet-cli was built without the window "
+                             "(SOLMET_BUILD_APP=OFF), whose report it writes\n";
+                return exit_failed;
+            }
+#endif
+            const casefile::Case c = load_case_file(case_path);
+            const RunInputs in = case_run_inputs(c, case_path);
+            warn_if_historic(in.load);
+            const RunResult out = compute_run(in);
+            if (const auto mismatch = results_mismatch(c, out, case_path))
+                std::cerr << "Note: " << *mismatch << '\n';
+            if (open->parsed()) {
+                if (json_out) {
+                    print_json(run_json(in, out, true));
+                } else {
+                    std::cout << describe_run(in, out);
+                    print_notes(out.reach.trace);
+                }
+            }
+#ifdef SOLMET_CLI_REPORT
+            if (report_cmd->parsed()) {
+                const std::string why = write_case_report(
+                    c, in, out, std::string("SOLMET ") + SOLMET_VERSION, report_path);
+                if (!why.empty()) throw CaseProblem("cannot write " + report_path + ": " + why);
+            }
+#endif
         } else if (profile->parsed()) {
             const ReachResult out = compute_scenario(profile_opts);
             const SpillProfile prof = spill_profile(out.trace);
@@ -523,6 +604,9 @@ int main(int argc, char** argv) {
         std::cerr << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
         return exit_failed;
     } catch (const ModelError& e) {
+        std::cerr << program << e.what() << '\n';
+        return exit_failed;
+    } catch (const CaseProblem& e) {
         std::cerr << program << e.what() << '\n';
         return exit_failed;
     } catch (const std::exception& e) {

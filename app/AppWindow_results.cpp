@@ -6,6 +6,7 @@
 #include "AppWindow.hpp"
 
 #include "ResultsPanel.hpp"
+#include "plots/from_model.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QDockWidget>
@@ -56,67 +57,6 @@ void AppWindow::showProfile(const solmet::app::RunFigures& figures,
     results_panel->showRun(figures, profile);
 }
 
-namespace {
-
-using solmet::ft2m;
-using solmet::l2m3;
-
-// The model's answer in the panel's units: feet, mg/L (the model's mg/m^3
-// times l2m3), seconds.
-solmet::app::ProfileData profileData(const solmet::SpillProfile& p) {
-    solmet::app::ProfileData d;
-    d.distances_ft.reserve(p.points.size());
-    for (const solmet::ProfilePoint& pt : p.points) {
-        d.distances_ft.push_back(pt.x / ft2m);
-        d.peaks_mg_l.push_back(pt.peak * l2m3);
-        d.orders.push_back(pt.order);
-    }
-    for (const solmet::Confluence& c : p.confluences)
-        d.confluences.push_back({c.x / ft2m, c.order});
-    d.Ct_mg_l = p.Ct * l2m3;
-    d.reach_ft = p.Ld / ft2m;
-    return d;
-}
-
-solmet::app::RunFigures runFigures(const solmet::SpillTrace& t) {
-    solmet::app::RunFigures f;
-    f.reach_ft = t.L3;
-    f.exposure_s = t.temax;
-    f.starting_order = t.SO1;
-    for (const solmet::MarchedOrder& o : t.orders)
-        f.orders_crossed.push_back(o.order);
-    f.K_m2_s = t.K;
-    f.C0_mg_l = t.C0 * l2m3;
-    f.Ls_ft = t.si.Ls / ft2m;
-    f.Ct_mg_l = t.si.Ct * l2m3;
-    return f;
-}
-
-solmet::app::PointHistory historyAt(const solmet::SpillTrace& trace, double x_ft) {
-    try {
-        const solmet::PointHistory h = solmet::point_history(trace, x_ft * ft2m);
-        solmet::app::HistoryData d;
-        d.distance_ft = x_ft;
-        d.order = h.order;
-        d.times_s.assign(h.t.begin(), h.t.end());
-        d.conc_mg_l.reserve(h.C.size());
-        for (const double C : h.C)
-            d.conc_mg_l.push_back(C * l2m3);
-        if (h.reaches) {
-            d.arrival_s = h.arrival;
-            d.clear_s = h.clear;
-        }
-        d.peak_s = h.t_peak;
-        d.peak_mg_l = h.C_peak * l2m3;
-        d.Ct_mg_l = trace.si.Ct * l2m3;
-        return d;
-    } catch (const solmet::ModelError& refused) {
-        return std::string(refused.what());
-    }
-}
-
-} // namespace
-
 void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     QStringList notes;
     for (const std::string& note : trace.notes)
@@ -133,6 +73,7 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     // asked for later is always of the inputs this profile belongs to, and
     // the panel drops the provider with the results when an input changes.
     auto kept = std::make_shared<const solmet::SpillTrace>(trace);
-    showProfile(runFigures(trace), profileData(solmet::spill_profile(trace)),
-                [kept](double x_ft) { return historyAt(*kept, x_ft); });
+    showProfile(solmet::app::runFigures(trace),
+                solmet::app::profileData(solmet::spill_profile(trace)),
+                [kept](double x_ft) { return solmet::app::historyAt(*kept, x_ft); });
 }

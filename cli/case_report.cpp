@@ -3,6 +3,9 @@
 #include "CaseReport.hpp"
 #include "case_commands.hpp"
 #include "info_texts.hpp"
+#include "plots/ProfilePlot.hpp"
+#include "plots/from_model.hpp"
+#include "plots/plot_render.hpp"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,11 +25,14 @@ QList<app::ReportLine> report_lines(const std::vector<LabelledText>& lines) {
 }
 
 // The plots of the results panel (the profile along the stream and the history
-// at the point of interest), rendered at print resolution. None yet: the
-// report leaves them out until the window's plotting code can draw them
-// without a window.
-QList<app::ReportFigure> report_figures(const RunResult& /*out*/) {
-    return {};
+// at the point of interest), rendered at print resolution. A case file keeps
+// no point of interest, so the command line's report has the profile alone.
+QList<app::ReportFigure> report_figures(const RunResult& out) {
+    app::ProfilePlot plot;
+    plot.setProfile(app::profileData(spill_profile(out.reach.trace)));
+    return {{QStringLiteral("Peak concentration along the stream against the toxicity value; "
+                            "the affected reach shaded, confluences marked with their order"),
+             app::plotImage(plot, QSizeF(170, 100), 300)}};
 }
 
 // Qt's complaint that XDG_RUNTIME_DIR is unset (usual where no desktop runs)

@@ -431,7 +431,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
             std::cerr << "solmet-cli: unknown subcommand " << quoted_echo(argv[1])
-                      << " (products, load, reach, run, profile, point, range or batch)\n";
+                      << " (products, load, reach, run, profile, point, range, open, report or batch)\n";
             return exit_usage;
         }
         return app.exit(e) == 0 ? 0 : exit_usage;

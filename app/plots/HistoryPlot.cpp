@@ -3,6 +3,7 @@
 
 #include "HistoryPlot.hpp"
 
+#include "plot_style.hpp"
 #include "readable.hpp"
 
 #include <QPen>
@@ -23,27 +24,8 @@ namespace solmet::app {
 
 namespace {
 
-const QColor curve_colour(31, 88, 160);
-const QColor toxicity_colour(200, 40, 40);
-const QColor time_colour(20, 130, 60);
-
-QwtText labelText(const QString& text, const QColor& colour) {
-    QwtText label(text);
-    label.setColor(colour);
-    QFont font = label.font();
-    font.setPointSizeF(8);
-    label.setFont(font);
-    return label;
-}
-
-QwtText axisText(const QString& text) {
-    QwtText title(text);
-    QFont font = title.font();
-    font.setPointSizeF(9);
-    font.setBold(false);
-    title.setFont(font);
-    return title;
-}
+using namespace plot_style;
+const QColor& time_colour = marker_colour;
 
 QString hm(double t_s) {
     return QString::fromStdString(solmet::text::hours_minutes(t_s));

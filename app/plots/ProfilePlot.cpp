@@ -3,6 +3,7 @@
 
 #include "ProfilePlot.hpp"
 
+#include "plot_style.hpp"
 #include "readable.hpp"
 
 #include <QPen>
@@ -27,27 +28,8 @@ namespace solmet::app {
 
 namespace {
 
-const QColor curve_colour(31, 88, 160);
-const QColor toxicity_colour(200, 40, 40);
-const QColor point_colour(20, 130, 60);
-
-QwtText labelText(const QString& text, const QColor& colour) {
-    QwtText label(text);
-    label.setColor(colour);
-    QFont font = label.font();
-    font.setPointSizeF(8);
-    label.setFont(font);
-    return label;
-}
-
-QwtText axisText(const QString& text) {
-    QwtText title(text);
-    QFont font = title.font();
-    font.setPointSizeF(9);
-    font.setBold(false);
-    title.setFont(font);
-    return title;
-}
+using namespace plot_style;
+const QColor& point_colour = marker_colour;
 
 QString feet(double x_ft) {
     return QString::fromStdString(solmet::text::significant(x_ft, 3)) + QStringLiteral(" ft");

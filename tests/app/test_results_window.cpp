@@ -28,12 +28,9 @@ class ResultsWindowTest : public QObject {
     std::unique_ptr<AppWindow> window;
     QWidget* w() { return window.get(); }
 
-    // The two-step calculation with a stand-in driver, then the panel filled
-    // as Compute Length will fill it.
-    void calculate() {
-        window->setSpillDriver([](double, double, double, double, double, double, double) {
-            return std::array<double, 2>{133.91, 281.5};
-        });
+    // Step 1 of the worked example: 30 ft x 10 ft of G75-F at 5.95, its
+    // historic warning answered.
+    void computeLoad() {
         boxes->capture([&] {
             choose(w(), "comboBox_shape", "Rectangle");
             choose(w(), "comboBox_product", "Phos-Chek G75-F - Historic");
@@ -41,6 +38,15 @@ class ResultsWindowTest : public QObject {
                           "lineEdit_applicationRate=5.95"});
             click(w(), "pushButton_computeLoad");
         });
+    }
+
+    // The two-step calculation with a stand-in driver, then the panel filled
+    // as Compute Length will fill it.
+    void calculate() {
+        window->setSpillDriver([](double, double, double, double, double, double, double) {
+            return std::array<double, 2>{133.91, 281.5};
+        });
+        computeLoad();
         typeAll(w(),
                 {"lineEdit_streamWidth=10", "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1"});
         QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());
@@ -135,13 +141,7 @@ class ResultsWindowTest : public QObject {
         QFETCH(QString, reach);
         QFETCH(QString, startingOrder);
         QFETCH(bool, marched);
-        boxes->capture([&] {
-            choose(w(), "comboBox_shape", "Rectangle");
-            choose(w(), "comboBox_product", "Phos-Chek G75-F - Historic");
-            typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
-                          "lineEdit_applicationRate=5.95"});
-            click(w(), "pushButton_computeLoad");
-        });
+        computeLoad();
         typeAll(w(), stream);
         QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());
         if (!reach.isEmpty()) QCOMPARE(field(w(), "lineEdit_reachLength"), reach);
@@ -174,13 +174,7 @@ class ResultsWindowTest : public QObject {
     // The model's note that the flow is not rough turbulent shows in the
     // status bar with the results, and goes with them.
     void flowNoteInTheStatusBar() {
-        boxes->capture([&] {
-            choose(w(), "comboBox_shape", "Rectangle");
-            choose(w(), "comboBox_product", "Phos-Chek G75-F - Historic");
-            typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
-                          "lineEdit_applicationRate=5.95"});
-            click(w(), "pushButton_computeLoad");
-        });
+        computeLoad();
         typeAll(w(), {"lineEdit_streamWidth=1", "lineEdit_streamDepth=0.5",
                       "lineEdit_streamVelocity=1", "lineEdit_slope=1e-7"});
         QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());

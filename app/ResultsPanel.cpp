@@ -226,10 +226,10 @@ namespace solmet::app {
 
 namespace {
 
-const char* const range_columns[5] = {"5 %", "50 %", "95 %", "min", "max"};
+// Short names: the table fits the panel's width beside the form.
+const char* const range_columns[5] = {"5 %", "Median", "95 %", "Min", "Max"};
 const char* const range_column_keys[5] = {"p5", "p50", "p95", "min", "max"};
-const char* const range_rows[3] = {"Affected reach (ft)", "Affected reach (mi)",
-                                   "Longest exposure (h:mm)"};
+const char* const range_rows[3] = {"Reach, ft", "Reach, mi", "Exposure, h:mm"};
 const char* const range_row_keys[3] = {"reachFt", "reachMiles", "exposure"};
 
 std::array<double, 5> spreadValues(const RangeSpread& s) {
@@ -254,21 +254,23 @@ void ResultsPanel::buildRangeSection() {
     range_box = new QGroupBox(QStringLiteral("Uncertainty range"), this);
     range_box->setObjectName(QStringLiteral("groupBox_range"));
     auto* box_layout = new QVBoxLayout(range_box);
+    // A statistic per row and a result per column: three columns of figures
+    // fit the panel's width where five would not.
     auto* table = new QGridLayout;
-    for (int c = 0; c < 5; ++c) {
-        auto* head = new QLabel(QLatin1String(range_columns[c]), range_box);
-        head->setAlignment(Qt::AlignRight);
-        table->addWidget(head, 0, c + 1);
-    }
     for (int r = 0; r < 3; ++r) {
-        table->addWidget(new QLabel(QLatin1String(range_rows[r]), range_box), r + 1, 0);
-        for (int c = 0; c < 5; ++c) {
+        auto* head = new QLabel(QLatin1String(range_rows[r]), range_box);
+        head->setAlignment(Qt::AlignRight);
+        table->addWidget(head, 0, r + 1);
+    }
+    for (int c = 0; c < 5; ++c) {
+        table->addWidget(new QLabel(QLatin1String(range_columns[c]), range_box), c + 1, 0);
+        for (int r = 0; r < 3; ++r) {
             const std::string name =
                 std::string("label_range_") + range_row_keys[r] + "_" + range_column_keys[c];
             range_cells[r][c] = figure(range_box, name.c_str());
             range_cells[r][c]->setWordWrap(false);
             range_cells[r][c]->setAlignment(Qt::AlignRight);
-            table->addWidget(range_cells[r][c], r + 1, c + 1);
+            table->addWidget(range_cells[r][c], c + 1, r + 1);
         }
     }
     box_layout->addLayout(table);
@@ -282,7 +284,7 @@ void ResultsPanel::buildRangeSection() {
     exposure_range_plot = new RangePlot(QStringLiteral("Longest exposure"), range_box);
     exposure_range_plot->setObjectName(QStringLiteral("exposureRangePlot"));
     for (RangePlot* plot : {reach_range_plot, exposure_range_plot}) {
-        plot->setMinimumSize(170, 150);
+        plot->setMinimumSize(170, 170);
         plots->addWidget(plot);
     }
     box_layout->addLayout(plots);
@@ -303,12 +305,18 @@ void ResultsPanel::showRange(const RangeData& range) {
         reasons << QStringLiteral("%1 × %2: %3").arg(f.count).arg(qs(f.kind), qs(f.message));
     range_failures->setText(reasons.join(QLatin1Char('\n')));
     range_failures->setVisible(!reasons.isEmpty());
-    reach_range_plot->setSamples(range.reach_samples_ft, text::ft_per_mile,
-                                 QStringLiteral("Affected reach (mi)"), range.reach_ft.p5,
-                                 range.reach_ft.p50, range.reach_ft.p95);
-    exposure_range_plot->setSamples(range.exposure_samples_s, 3600,
-                                    QStringLiteral("Longest exposure (h)"), range.exposure_s.p5,
-                                    range.exposure_s.p50, range.exposure_s.p95);
+    // Reaches under a mile read better in feet, exposures under two hours in
+    // minutes.
+    const bool miles = range.reach_ft.max >= text::ft_per_mile;
+    reach_range_plot->setSamples(range.reach_samples_ft, miles ? text::ft_per_mile : 1,
+                                 miles ? QStringLiteral("Affected reach (mi)")
+                                       : QStringLiteral("Affected reach (ft)"),
+                                 range.reach_ft.p5, range.reach_ft.p50, range.reach_ft.p95);
+    const bool hours = range.exposure_s.max > 2 * 3600.0;
+    exposure_range_plot->setSamples(
+        range.exposure_samples_s, hours ? 3600 : 60,
+        hours ? QStringLiteral("Longest exposure (h)") : QStringLiteral("Longest exposure (min)"),
+        range.exposure_s.p5, range.exposure_s.p50, range.exposure_s.p95);
     range_box->setVisible(true);
 }
 

@@ -112,7 +112,7 @@ class ResultsPanel : public QWidget {
     bool has_range = false;
     RangeData range_data;
     QGroupBox* range_box;
-    QLabel* range_cells[3][5]; // reach ft, reach miles, exposure h:mm by p5 p50 p95 min max
+    QLabel* range_cells[3][5]; // [reach ft, reach miles, exposure h:mm][p5 p50 p95 min max]
     QLabel* range_samples;
     QLabel* range_failures;
     RangePlot* reach_range_plot;

@@ -33,7 +33,16 @@ QwtText smallText(const QString& text, double points, bool bold) {
 
 RangePlot::RangePlot(const QString& title, QWidget* parent) : ExportablePlot(parent) {
     setTitle(smallText(title, 9, true));
-    setAxisTitle(yLeft, smallText(QStringLiteral("Share of samples"), 8, false));
+    setAxisTitle(yLeft, smallText(QStringLiteral("Share"), 8, false));
+    // Few ticks: the plot is small, and crowded tick labels run together.
+    setAxisMaxMajor(xBottom, 4);
+    setAxisMaxMinor(xBottom, 4);
+    setAxisMaxMajor(yLeft, 5);
+    for (int axis : {xBottom, yLeft}) {
+        QFont font = axisFont(axis);
+        font.setPointSizeF(8);
+        setAxisFont(axis, font);
+    }
     auto* grid = new QwtPlotGrid;
     grid->setMajorPen(QColor(220, 220, 220), 0, Qt::SolidLine);
     grid->attach(this);

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -308,6 +309,64 @@ class RangesTest : public QObject {
         QVERIFY(lines[1].second.endsWith(")")); // "... ft, x mi (y km)"
         QCOMPARE(lines[6].first, QString("Longest exposure, median"));
         QCOMPARE(lines[10], qMakePair(QString("Samples"), QString("16")));
+    }
+
+    // Failed samples are counted and grouped by reason in the panel and in
+    // the report's lines; with none that ran, the percentiles read "-".
+    void failedSamplesShowTheirReasons_data() {
+        QTest::addColumn<int>("ran");
+        QTest::newRow("some ran") << 7;
+        QTest::newRow("none ran") << 0;
+    }
+    void failedSamplesShowTheirReasons() {
+        QFETCH(int, ran);
+        fillExample();
+        const std::size_t failed = 10 - ran;
+        window->setRangeRunner([&](const solmet::RangeInputs&, const solmet::RangeOptions&) {
+            solmet::RangeResult r;
+            r.samples = 10;
+            r.ran = ran;
+            r.failed = failed;
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            r.reach_ft = ran ? solmet::Spread{300, 400, 500, 250, 520}
+                             : solmet::Spread{nan, nan, nan, nan, nan};
+            r.exposure_s = ran ? solmet::Spread{100, 200, 300, 90, 310}
+                               : solmet::Spread{nan, nan, nan, nan, nan};
+            r.failures = {{"NetworkRangeError", "beyond the last stream order", failed - 1, 0},
+                          {"InputError", "Slope (percent) is 200", 1, 3}};
+            for (int i = 0; i < 10; ++i) {
+                solmet::SampleOutcome o;
+                o.done = true;
+                o.ran = i < ran;
+                o.reach_ft = 250 + 30 * i;
+                o.exposure_s = 90 + 20 * i;
+                r.outcomes.push_back(o);
+            }
+            return r;
+        });
+        window->startRanges(exampleRanges(product), 10, solmet::default_range_seed);
+        waitForRange();
+        auto* panel = window->resultsPanel();
+        QVERIFY(panel->hasRange());
+        QCOMPARE(panel->findChild<QLabel*>("label_rangeSamples")->text(),
+                 QStringLiteral("10 samples, %1 failed").arg(failed));
+        QCOMPARE(panel->findChild<QLabel*>("label_rangeFailures")->text(),
+                 QStringLiteral("%1 × NetworkRangeError: beyond the last stream order\n"
+                                "1 × InputError: Slope (percent) is 200")
+                     .arg(failed - 1));
+        const auto lines = panel->rangeLines();
+        QCOMPARE(lines.last().first, QString("Failed samples"));
+        QCOMPARE(lines.last().second,
+                 QStringLiteral("%1; %2 × NetworkRangeError: beyond the last stream order; 1 × "
+                                "InputError: Slope (percent) is 200")
+                     .arg(failed)
+                     .arg(failed - 1));
+        const QString p50 = panel->findChild<QLabel*>("label_range_reachFt_p50")->text();
+        const QString exposure = panel->findChild<QLabel*>("label_range_exposure_max")->text();
+        QCOMPARE(p50, ran ? QString("400") : QString("-"));
+        QCOMPARE(exposure, ran ? QString("0:05") : QString("-"));
+        QCOMPARE(lines[0].second, ran ? QString("300 ft, 0.0568 mi (0.0914 km)") : QString("-"));
+        QCOMPARE(panel->reachRangePlot()->isEmpty(), ran == 0);
     }
 
     // Low equal to high everywhere: every percentile is the single run's

@@ -87,8 +87,8 @@ class RangesDialog : public QDialog {
         QLineEdit* high;
     };
     const Row* row(RangedInput id) const;
-    // The range of one row, or the refusal of its texts. `slope` is empty
-    // when the row and the form leave the slope unknown.
+    // The range of one row into `out`, or the refusal of its texts. `out`
+    // stays empty when the row and the form leave the slope unknown.
     std::optional<QString> readRow(const Row& r, std::optional<Range>& out) const;
 
     RangeForm form;

@@ -369,6 +369,33 @@ class RangesTest : public QObject {
         QCOMPARE(panel->reachRangePlot()->isEmpty(), ran == 0);
     }
 
+    // The bar follows the samples while they run, and the window answers
+    // meanwhile: what is typed into the point of interest's field is taken
+    // at once.
+    void progressMovesWhileTheWindowAnswers() {
+        fillExample();
+        std::atomic<bool> release{false};
+        window->setRangeRunner([&](const solmet::RangeInputs& in, const solmet::RangeOptions& o) {
+            auto result = solmet::run_uncertainty_range(in, o);
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return result;
+        });
+        window->startRanges(exampleRanges(product), 12, solmet::default_range_seed);
+        auto* progress = w()->findChild<QProgressDialog*>("progressDialog_ranges");
+        QVERIFY(progress && progress->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 12, 10000);
+        QVERIFY(window->rangesRunning());
+        QVERIFY(!w()->findChild<QAction*>("actionRanges")->isEnabled());
+        auto* point = window->resultsPanel()->findChild<QLineEdit*>("lineEdit_pointOfInterest");
+        QTest::keyClicks(point, "1500");
+        QCOMPARE(point->text(), QString("1500"));
+        QVERIFY(!window->resultsPanel()->hasRange());
+        release = true;
+        waitForRange();
+        QVERIFY(window->resultsPanel()->hasRange()); // the point is no input of the range
+    }
+
     // Low equal to high everywhere: every percentile is the single run's
     // figure, bit for bit, and the panel writes it as the form does.
     void degenerateRangeIsTheSingleRun() {

@@ -183,13 +183,14 @@ void AppWindow::startRanges(const solmet::RunRanges& ranges, std::size_t samples
     options.samples = samples;
     options.seed = seed;
     options.cancel = run.cancel.get();
-    options.progress = [this, bar = QPointer<QProgressDialog>(progress)](std::size_t done,
-                                                                         std::size_t) {
-        // From a worker thread: the bar is moved on the GUI thread.
+    options.progress = [this](std::size_t done, std::size_t) {
+        // From a worker thread: the bar is found and moved on the GUI thread.
+        // A run's reports all arrive before its end, and no other run starts
+        // before that end, so the bar found is this run's.
         QMetaObject::invokeMethod(
             this,
-            [bar, done] {
-                if (bar) bar->setValue(static_cast<int>(done));
+            [this, done] {
+                if (range_run->progress) range_run->progress->setValue(static_cast<int>(done));
             },
             Qt::QueuedConnection);
     };

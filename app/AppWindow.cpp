@@ -18,6 +18,7 @@ AppWindow::AppWindow()
       }) {
     ui->setupUi(this);
     buildResultsPanel();
+    buildRanges();
     sizeToScreen();
     products = solmet::products_json_to_array(solmet::products_json);
     fillProductList();

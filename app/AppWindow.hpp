@@ -16,11 +16,14 @@
 //   AppWindow_fit.cpp     marks at the fields, labels kept whole, the
 //                         product list's historic warning while browsing
 //   AppWindow_results.cpp the results panel in a dock beside the form
+//   AppWindow_ranges.cpp  the uncertainty range: its dialog, its worker thread
 //
-// Everything runs on the GUI thread; the model is called synchronously.
+// Everything runs on the GUI thread and calls the model synchronously, apart
+// from the uncertainty range, which runs on a worker thread.
 
 #include "ResultsPanel.hpp"
 #include "main_functions.hpp"
+#include "uncertainty_range.hpp"
 
 #include <QMainWindow>
 #include <QString>
@@ -72,6 +75,18 @@ class AppWindow : public QMainWindow {
                      solmet::app::ResultsPanel::PointHistoryProvider history_at);
     solmet::app::ResultsPanel* resultsPanel() const { return results_panel; }
 
+    // The uncertainty range as the window runs it, on its worker thread.
+    // Replaceable, like the spill driver, for tests that hold a run or watch
+    // its thread; the program keeps solmet::run_uncertainty_range.
+    using RangeRunner =
+        std::function<solmet::RangeResult(const solmet::RangeInputs&, const solmet::RangeOptions&)>;
+    void setRangeRunner(RangeRunner runner);
+    // Starts the range of `ranges` on the worker thread, as Run in the
+    // "Ranges…" dialog does; the result goes to the results panel unless an
+    // input is edited before it arrives. Ignored while a range runs.
+    void startRanges(const solmet::RunRanges& ranges, std::size_t samples, std::uint64_t seed);
+    bool rangesRunning() const;
+
     // The shape-list texts before and since the last shape change.
     const QString& previousShape() const { return previous_shape; }
     const QString& currentShape() const { return current_shape; }
@@ -93,6 +108,7 @@ class AppWindow : public QMainWindow {
     void handleApplicationRateChange();
     void handleStreamDimensionChange();
     void handleSlopeChange();
+    void handleRanges();
 
   private:
     // Field text that is not a number, met while a handler reads its inputs.
@@ -110,6 +126,9 @@ class AppWindow : public QMainWindow {
     // After Compute Length: the model's notes in the status bar, and the
     // profile and point histories of this calculation in the results panel.
     void showTrace(const solmet::SpillTrace& trace);
+    // The Tools menu with "Ranges…", and the watch on the inputs that makes a
+    // range stale.
+    void buildRanges();
     void fillProductList();
     void connectSignals();
     // Red frame and a tooltip on an input whose text cannot make a valid
@@ -148,4 +167,9 @@ class AppWindow : public QMainWindow {
     // A historic product reached by browsing, not yet warned about.
     bool historic_pending = false;
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
+    // The range's run: its worker, cancel flag and the count of input edits
+    // that decides whether a result still belongs to the form. Last member:
+    // it stops the worker before anything the worker reports to goes.
+    struct RangeRun;
+    std::shared_ptr<RangeRun> range_run;
 };

@@ -6,15 +6,19 @@
 #include "field_text.hpp"
 #include "plots/HistoryPlot.hpp"
 #include "plots/ProfilePlot.hpp"
+#include "plots/RangePlot.hpp"
 #include "readable.hpp"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace solmet::app {
@@ -68,6 +72,8 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     misapplication_length->setToolTip(
         QStringLiteral("the drop's longest dimension, assumed to lie along the stream"));
     layout->addWidget(figures);
+    buildRangeSection();
+    layout->addWidget(range_box);
 
     profile_plot = new ProfilePlot(this);
     profile_plot->setMinimumSize(360, 280);
@@ -110,6 +116,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     connect(profile_plot, &ProfilePlot::pointPicked, this, &ResultsPanel::setPoint);
 
     clear();
+    clearRange();
 }
 
 void ResultsPanel::setPointHistoryProvider(PointHistoryProvider history_at) {
@@ -209,6 +216,153 @@ void ResultsPanel::showError(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+} // namespace solmet::app
+
+// The range section: a small table of percentiles, the sample counts, the
+// failures' reasons and the two distributions side by side.
+namespace solmet::app {
+
+namespace {
+
+// Short names: the table fits the panel's width beside the form.
+const char* const range_columns[5] = {"5 %", "Median", "95 %", "Min", "Max"};
+const char* const range_column_keys[5] = {"p5", "p50", "p95", "min", "max"};
+const char* const range_rows[3] = {"Reach, ft", "Reach, mi", "Exposure, h:mm"};
+const char* const range_row_keys[3] = {"reachFt", "reachMiles", "exposure"};
+
+std::array<double, 5> spreadValues(const RangeSpread& s) {
+    return {s.p5, s.p50, s.p95, s.min, s.max};
+}
+
+QString rangeCell(int row, double v) {
+    if (!std::isfinite(v)) return QStringLiteral("-");
+    switch (row) {
+    case 0:
+        return qs(text::whole(v));
+    case 1:
+        return qs(text::significant(v / text::ft_per_mile, 3));
+    default:
+        return qs(text::hours_minutes(v));
+    }
+}
+
+} // namespace
+
+void ResultsPanel::buildRangeSection() {
+    range_box = new QGroupBox(QStringLiteral("Uncertainty range"), this);
+    range_box->setObjectName(QStringLiteral("groupBox_range"));
+    auto* box_layout = new QVBoxLayout(range_box);
+    // A statistic per row and a result per column: three columns of figures
+    // fit the panel's width where five would not.
+    auto* table = new QGridLayout;
+    for (int r = 0; r < 3; ++r) {
+        auto* head = new QLabel(QLatin1String(range_rows[r]), range_box);
+        head->setAlignment(Qt::AlignRight);
+        table->addWidget(head, 0, r + 1);
+    }
+    for (int c = 0; c < 5; ++c) {
+        table->addWidget(new QLabel(QLatin1String(range_columns[c]), range_box), c + 1, 0);
+        for (int r = 0; r < 3; ++r) {
+            const std::string name =
+                std::string("label_range_") + range_row_keys[r] + "_" + range_column_keys[c];
+            range_cells[r][c] = figure(range_box, name.c_str());
+            range_cells[r][c]->setWordWrap(false);
+            range_cells[r][c]->setAlignment(Qt::AlignRight);
+            table->addWidget(range_cells[r][c], c + 1, r + 1);
+        }
+    }
+    box_layout->addLayout(table);
+    range_samples = figure(range_box, "label_rangeSamples");
+    range_failures = figure(range_box, "label_rangeFailures");
+    box_layout->addWidget(range_samples);
+    box_layout->addWidget(range_failures);
+    auto* plots = new QHBoxLayout;
+    reach_range_plot = new RangePlot(QStringLiteral("Affected reach"), range_box);
+    reach_range_plot->setObjectName(QStringLiteral("reachRangePlot"));
+    exposure_range_plot = new RangePlot(QStringLiteral("Longest exposure"), range_box);
+    exposure_range_plot->setObjectName(QStringLiteral("exposureRangePlot"));
+    for (RangePlot* plot : {reach_range_plot, exposure_range_plot}) {
+        plot->setMinimumSize(170, 170);
+        plots->addWidget(plot);
+    }
+    box_layout->addLayout(plots);
+}
+
+void ResultsPanel::showRange(const RangeData& range) {
+    has_range = true;
+    range_data = range;
+    const std::array<double, 5> values[3] = {
+        spreadValues(range.reach_ft), spreadValues(range.reach_ft), spreadValues(range.exposure_s)};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            range_cells[r][c]->setText(rangeCell(r, values[r][c]));
+    range_samples->setText(
+        QStringLiteral("%1 samples, %2 failed").arg(range.samples).arg(range.failed));
+    QStringList reasons;
+    for (const RangeFailure& f : range.failures)
+        reasons << QStringLiteral("%1 × %2: %3").arg(f.count).arg(qs(f.kind), qs(f.message));
+    range_failures->setText(reasons.join(QLatin1Char('\n')));
+    range_failures->setVisible(!reasons.isEmpty());
+    // Reaches under a mile read better in feet, exposures under two hours in
+    // minutes.
+    const bool miles = range.reach_ft.max >= text::ft_per_mile;
+    reach_range_plot->setSamples(range.reach_samples_ft, miles ? text::ft_per_mile : 1,
+                                 miles ? QStringLiteral("Affected reach (mi)")
+                                       : QStringLiteral("Affected reach (ft)"),
+                                 range.reach_ft.p5, range.reach_ft.p50, range.reach_ft.p95);
+    const bool hours = range.exposure_s.max > 2 * 3600.0;
+    exposure_range_plot->setSamples(
+        range.exposure_samples_s, hours ? 3600 : 60,
+        hours ? QStringLiteral("Longest exposure (h)") : QStringLiteral("Longest exposure (min)"),
+        range.exposure_s.p5, range.exposure_s.p50, range.exposure_s.p95);
+    range_box->setVisible(true);
+}
+
+void ResultsPanel::showRangeNote(const QString& note) {
+    clearRange();
+    range_samples->setText(note);
+    range_box->setVisible(true);
+}
+
+void ResultsPanel::clearRange() {
+    has_range = false;
+    range_data = RangeData{};
+    for (auto& row : range_cells)
+        for (QLabel* cell : row)
+            cell->clear();
+    range_samples->clear();
+    range_failures->clear();
+    reach_range_plot->clear();
+    exposure_range_plot->clear();
+    range_box->setVisible(false);
+}
+
+QList<QPair<QString, QString>> ResultsPanel::rangeLines() const {
+    QList<QPair<QString, QString>> lines;
+    if (!has_range) return lines;
+    const char* const names[5] = {"5th percentile", "median", "95th percentile", "minimum",
+                                  "maximum"};
+    const auto reach = spreadValues(range_data.reach_ft);
+    const auto exposure = spreadValues(range_data.exposure_s);
+    for (int c = 0; c < 5; ++c) {
+        lines.append({QStringLiteral("Affected reach, %1").arg(QLatin1String(names[c])),
+                      std::isfinite(reach[c])
+                          ? QStringLiteral("%1 ft, %2")
+                                .arg(qs(text::whole(reach[c])), qs(text::miles_km(reach[c])))
+                          : QStringLiteral("-")});
+    }
+    for (int c = 0; c < 5; ++c) {
+        lines.append({QStringLiteral("Longest exposure, %1").arg(QLatin1String(names[c])),
+                      std::isfinite(exposure[c]) ? timeText(exposure[c]) : QStringLiteral("-")});
+    }
+    lines.append({QStringLiteral("Samples"), QString::number(range_data.samples)});
+    QString failed = QString::number(range_data.failed);
+    for (const RangeFailure& f : range_data.failures)
+        failed += QStringLiteral("; %1 × %2: %3").arg(f.count).arg(qs(f.kind), qs(f.message));
+    lines.append({QStringLiteral("Failed samples"), failed});
+    return lines;
 }
 
 } // namespace solmet::app

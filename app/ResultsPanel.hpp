@@ -12,11 +12,15 @@
 // clears the point's results.
 
 #include "plots/plot_data.hpp"
+#include "plots/range_data.hpp"
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 #include <functional>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -24,6 +28,7 @@ namespace solmet::app {
 
 class ProfilePlot;
 class HistoryPlot;
+class RangePlot;
 
 class ResultsPanel : public QWidget {
     Q_OBJECT
@@ -52,6 +57,23 @@ class ResultsPanel : public QWidget {
     ProfilePlot* profilePlot() const { return profile_plot; }
     HistoryPlot* historyPlot() const { return history_plot; }
 
+    // The uncertainty range, in its own section: percentiles of the affected
+    // reach (ft and miles) and of the longest exposure (h:mm), the samples
+    // and the failed ones with their reasons, and the distribution of each
+    // result. It has its own life: the window empties it at every edit of an
+    // input, apart from the single calculation above it.
+    void showRange(const RangeData& range);
+    // A line in the range section instead of a range (a cancelled run).
+    void showRangeNote(const QString& note);
+    void clearRange();
+    bool hasRange() const { return has_range; }
+    const RangeData& range() const { return range_data; }
+    // The range as (label, value) lines, in the order shown, for a report;
+    // empty without a range.
+    QList<QPair<QString, QString>> rangeLines() const;
+    RangePlot* reachRangePlot() const { return reach_range_plot; }
+    RangePlot* exposureRangePlot() const { return exposure_range_plot; }
+
   public slots:
     // What Enter in the point field does: reads the distance, asks the
     // provider, shows the history. Text that is not a number, and a refusal of
@@ -64,6 +86,7 @@ class ResultsPanel : public QWidget {
     void clearPoint();
     void showPointResult(const HistoryData& history);
     void showError(const QString& text);
+    void buildRangeSection();
 
     PointHistoryProvider provider;
     bool has_run = false;
@@ -85,6 +108,15 @@ class ResultsPanel : public QWidget {
     QLabel* peak_concentration;
     QLabel* point_note;
     HistoryPlot* history_plot;
+
+    bool has_range = false;
+    RangeData range_data;
+    QGroupBox* range_box;
+    QLabel* range_cells[3][5]; // [reach ft, reach miles, exposure h:mm][p5 p50 p95 min max]
+    QLabel* range_samples;
+    QLabel* range_failures;
+    RangePlot* reach_range_plot;
+    RangePlot* exposure_range_plot;
 };
 
 } // namespace solmet::app

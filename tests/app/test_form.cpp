@@ -477,8 +477,10 @@ void FormTest::menu() {
     QMenuBar* bar = window->menuBar();
     QCOMPARE(bar->parentWidget(), window.get());
     QList<QAction*> top = bar->actions();
-    QCOMPARE(top.size(), 1);
-    QMenu* info = top.first()->menu();
+    // The layout's one menu, last; the Tools menu is added in code before it.
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.first()->menu()->objectName(), QString("menuTools"));
+    QMenu* info = top.last()->menu();
     QVERIFY(info);
     QCOMPARE(info->objectName(), QString("menuInformation"));
     QCOMPARE(info->parent(), bar);

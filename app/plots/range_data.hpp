@@ -1,0 +1,36 @@
+#pragma once
+// What the results panel shows of an uncertainty range, as plain values: the
+// window fills this from the model's range result and hands it over; the panel
+// and its plot never call the model. Lengths in feet, times in seconds.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace solmet::app {
+
+// 5th, 50th and 95th percentiles, minimum and maximum of one result over the
+// samples that ran.
+struct RangeSpread {
+    double p5 = 0, p50 = 0, p95 = 0, min = 0, max = 0;
+};
+
+// Samples that failed for the same reason.
+struct RangeFailure {
+    std::string kind;    // the kind of model error ("NetworkRangeError", ...)
+    std::string message; // the first such sample's message
+    std::size_t count = 0;
+};
+
+struct RangeData {
+    std::size_t samples = 0; // asked for
+    std::size_t ran = 0;     // ran to a result
+    std::size_t failed = 0;  // ran to an error
+    RangeSpread reach_ft;    // affected reach length (ft)
+    RangeSpread exposure_s;  // maximum exposure time (s)
+    std::vector<RangeFailure> failures;
+    std::vector<double> reach_samples_ft;   // each sample that ran, in sample order
+    std::vector<double> exposure_samples_s; // likewise
+};
+
+} // namespace solmet::app

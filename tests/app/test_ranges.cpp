@@ -1,0 +1,510 @@
+// The uncertainty range in the window: the "Ranges…" dialog's refusals, a run
+// on the worker thread shown in the results panel, Cancel, a range that is
+// fixed everywhere giving the single run's figures exactly, and edits during a
+// run, after which no result of the old inputs may appear.
+
+#include "RangesDialog.hpp"
+#include "ResultsPanel.hpp"
+#include "plots/RangePlot.hpp"
+#include "two_step.hpp"
+#include "window_testkit.hpp"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <thread>
+
+using namespace testkit;
+using solmet::app::RangedInput;
+
+namespace {
+
+const QString g75 = QStringLiteral("Phos-Chek G75-F - Historic");
+
+// The no-march example as the form shows it: rectangle 30 x 10 ft, G75-F at
+// 5.95, a stream 10 ft wide, 1 ft deep, 1 ft/s, no slope.
+solmet::app::RangeForm exampleForm() {
+    solmet::app::RangeForm form;
+    form.shape = solmet::Shape::rectangle;
+    form.product = 3;
+    form.product_name = g75;
+    form.toxicity = QStringLiteral("100.0");
+    form.inputs = {{RangedInput::drop_length, "Length (feet)", "30"},
+                   {RangedInput::drop_width, "Width (feet)", "10"},
+                   {RangedInput::rate, "Application Rate (gallons per 100 square feet)", "5.95"},
+                   {RangedInput::width, "Stream Width (feet)", "10"},
+                   {RangedInput::depth, "Stream Depth (feet)", "1"},
+                   {RangedInput::velocity, "Stream Velocity (feet per second)", "1"},
+                   {RangedInput::slope, "Slope (percent)", ""}};
+    return form;
+}
+
+// The example's stream width from 8 to 12 ft, everything else as on the form.
+solmet::RunRanges exampleRanges(std::size_t product, solmet::Range width = {8, 12}) {
+    solmet::RunRanges in;
+    in.shape = solmet::Shape::rectangle;
+    in.drop_length = solmet::Range::fixed(30);
+    in.drop_width = solmet::Range::fixed(10);
+    in.product = product;
+    in.rate = solmet::Range::fixed(5.95);
+    in.width = width;
+    in.depth = solmet::Range::fixed(1);
+    in.velocity = solmet::Range::fixed(1);
+    return in;
+}
+
+} // namespace
+
+class RangesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoxWatcher> boxes;
+    std::unique_ptr<AppWindow> window;
+    QWidget* w() { return window.get(); }
+    std::size_t product = 0;
+
+    // The example typed into the form, with its load computed.
+    void fillExample() {
+        boxes->capture([&] {
+            choose(w(), "comboBox_shape", "Rectangle");
+            choose(w(), "comboBox_product", g75);
+            typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
+                          "lineEdit_applicationRate=5.95", "lineEdit_streamWidth=10",
+                          "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1"});
+            click(w(), "pushButton_computeLoad");
+        });
+        product = static_cast<std::size_t>(combo(w(), "comboBox_product")->currentIndex());
+    }
+
+    void waitForRange() {
+        QTRY_VERIFY_WITH_TIMEOUT(!window->rangesRunning(), 30000);
+        QCoreApplication::processEvents();
+    }
+
+  private slots:
+    void init() {
+        boxes = std::make_unique<BoxWatcher>();
+        window = std::make_unique<AppWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
+        boxes.reset();
+    }
+
+    // Each typed value is read by the field rules and refused with the input,
+    // its unit and the end named.
+    void dialogRefusals_data() {
+        QTest::addColumn<QString>("input"); // field name, "low,high"; or samples= / seed=
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("not a number") << "width=abc,12"
+                                      << "Stream Width (feet), low \"abc\": Not a number: type a "
+                                         "decimal number with \".\" as the decimal point.";
+        QTest::newRow("negative") << "depth=-1,2"
+                                  << "Stream Depth (feet), low \"-1\": Negative: this value "
+                                     "cannot be below zero.";
+        QTest::newRow("high not finite") << "velocity=1,inf"
+                                         << "Stream Velocity (feet per second), high \"inf\": Not "
+                                            "a finite number: type a decimal number.";
+        QTest::newRow("zero width") << "width=0,12"
+                                    << "Stream Width (feet), low \"0\": Zero: this value has to "
+                                       "be greater than zero for a calculation.";
+        QTest::newRow("low above high") << "velocity=2,1.5"
+                                        << "Stream Velocity (feet per second): the low \"2\" is "
+                                           "above the high \"1.5\".";
+        QTest::newRow("one end blank")
+            << "rate=5,"
+            << "Application Rate (gallons per 100 square feet): give both a low and a high, or "
+               "leave both blank to keep the form's value.";
+        QTest::newRow("slope too steep")
+            << "slope=1,200"
+            << "Slope (percent), high \"200\": Outside 1e-7 to 100 percent: no river is that flat "
+               "or that steep (leave the slope empty, or 0, when it is not known).";
+        QTest::newRow("drop dimension") << "dropLength=40,x"
+                                        << "Length (feet), high \"x\": Not a number: type a "
+                                           "decimal number with \".\" as the decimal point.";
+        QTest::newRow("no samples") << "samples=0"
+                                    << "Samples, \"0\": type a whole number from 1 to 100000.";
+        QTest::newRow("samples not whole") << "samples=12.5"
+                                           << "Samples, \"12.5\": type a whole number from 1 to "
+                                              "100000.";
+        QTest::newRow("negative seed") << "seed=-3"
+                                       << "Seed, \"-3\": type a whole number from 0 to "
+                                          "18446744073709551615.";
+    }
+    void dialogRefusals() {
+        QFETCH(QString, input);
+        QFETCH(QString, refusal);
+        solmet::app::RangesDialog dialog(exampleForm());
+        const QString name = input.section('=', 0, 0), value = input.section('=', 1);
+        if (name == "samples") {
+            dialog.samplesField()->setText(value);
+        } else if (name == "seed") {
+            dialog.seedField()->setText(value);
+        } else {
+            auto* low = dialog.findChild<QLineEdit*>("lineEdit_low_" + name);
+            auto* high = dialog.findChild<QLineEdit*>("lineEdit_high_" + name);
+            QVERIFY(low && high);
+            low->setText(value.section(',', 0, 0));
+            high->setText(value.section(',', 1));
+        }
+        QCOMPARE(dialog.refusal().value_or(QString()), refusal);
+        // Run tells it in an "Error" box and the dialog stays open.
+        dialog.show();
+        const auto seen = boxes->capture([&] {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_runRanges"),
+                              Qt::LeftButton);
+        });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QString("Error"));
+        QCOMPARE(seen[0].text, refusal);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // Blank ends keep the form's values; a form value that cannot be used is
+    // refused, unless a range replaces it.
+    void dialogKeepsTheFormsValues() {
+        solmet::app::RangesDialog dialog(exampleForm());
+        QVERIFY(!dialog.refusal());
+        dialog.lowField(RangedInput::width)->setText("8");
+        dialog.highField(RangedInput::width)->setText(" 12 ");
+        dialog.lowField(RangedInput::slope)->setText("0.1");
+        dialog.highField(RangedInput::slope)->setText("2");
+        dialog.samplesField()->setText("16");
+        dialog.seedField()->setText("7");
+        QVERIFY(!dialog.refusal());
+        const solmet::app::RangeRequest r = dialog.request();
+        QCOMPARE(r.samples, std::size_t(16));
+        QCOMPARE(r.seed, std::uint64_t(7));
+        QCOMPARE(r.ranges.product, std::size_t(3));
+        COMPARE_EXACT(r.ranges.drop_length.low, 30);
+        COMPARE_EXACT(r.ranges.drop_length.high, 30);
+        COMPARE_EXACT(r.ranges.rate.low, 5.95);
+        COMPARE_EXACT(r.ranges.width.low, 8);
+        COMPARE_EXACT(r.ranges.width.high, 12);
+        QVERIFY(r.ranges.slope_pct);
+        COMPARE_EXACT(r.ranges.slope_pct->high, 2);
+        QVERIFY(!dialog.lowField(RangedInput::radius)); // not the form's shape
+
+        auto form = exampleForm();
+        form.inputs[4].text = "";     // depth
+        form.inputs[5].text = "fast"; // velocity
+        solmet::app::RangesDialog missing(form);
+        QCOMPARE(missing.refusal().value_or(QString()),
+                 QString("Stream Depth (feet) is empty on the form: type it there, or give a low "
+                         "and a high here."));
+        missing.lowField(RangedInput::depth)->setText("1");
+        missing.highField(RangedInput::depth)->setText("1");
+        QCOMPARE(missing.refusal().value_or(QString()),
+                 QString("Stream Velocity (feet per second) on the form, \"fast\": Not a number: "
+                         "type a decimal number with \".\" as the decimal point."));
+    }
+
+    // The Tools menu sits before Information; its dialog shows the form's
+    // values, and Run starts the range on the worker thread.
+    void menuOpensTheDialogAndRuns() {
+        fillExample();
+        const QList<QAction*> top = window->menuBar()->actions();
+        const int tools = top.indexOf(w()->findChild<QMenu*>("menuTools")->menuAction());
+        const int info = top.indexOf(w()->findChild<QMenu*>("menuInformation")->menuAction());
+        QVERIFY(tools >= 0 && tools + 1 == info);
+        auto* action = w()->findChild<QAction*>("actionRanges");
+        QCOMPARE(action->text(), QString("Ranges…"));
+
+        QString product_shown;
+        const auto seen = boxes->capture(
+            [&] { action->trigger(); },
+            [&](const SeenBox& box) {
+                auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                if (!dialog) return;
+                product_shown = dialog->findChild<QLabel*>("label_fixedProduct")->text();
+                dialog->lowField(RangedInput::width)->setText("9");
+                dialog->highField(RangedInput::width)->setText("11");
+                dialog->samplesField()->setText("12");
+                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
+                                  Qt::LeftButton);
+            });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QString("Ranges"));
+        QCOMPARE(product_shown, g75);
+        QVERIFY(window->rangesRunning() || window->resultsPanel()->hasRange());
+        QVERIFY(!action->isEnabled() || window->resultsPanel()->hasRange());
+        waitForRange();
+        QVERIFY(window->resultsPanel()->hasRange());
+        QCOMPARE(window->resultsPanel()->range().samples, std::size_t(12));
+        QVERIFY(action->isEnabled());
+    }
+
+    void menuRefusesWithoutShapeOrProduct() {
+        auto* action = w()->findChild<QAction*>("actionRanges");
+        auto seen = boxes->capture([&] { action->trigger(); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, QString("Choose an Errant Drop Shape!"));
+        choose(w(), "comboBox_shape", "Circle");
+        seen = boxes->capture([&] { action->trigger(); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, QString("Choose a Product!"));
+    }
+
+    // The samples run off the GUI thread, the progress goes up to the count,
+    // and the panel shows the percentiles, the counts and both distributions.
+    void runsOnTheWorkerThreadAndShowsPercentiles() {
+        fillExample();
+        std::atomic<bool> off_gui_thread{false};
+        std::atomic<int> progress_calls{0};
+        QThread* gui = QThread::currentThread();
+        window->setRangeRunner([&](const solmet::RangeInputs& in, solmet::RangeOptions options) {
+            off_gui_thread = QThread::currentThread() != gui;
+            auto forward = options.progress;
+            options.progress = [&, forward](std::size_t done, std::size_t total) {
+                ++progress_calls;
+                forward(done, total);
+            };
+            return solmet::run_uncertainty_range(in, options);
+        });
+        window->startRanges(exampleRanges(product), 16, solmet::default_range_seed);
+        auto* progress = w()->findChild<QProgressDialog*>("progressDialog_ranges");
+        QVERIFY(progress);
+        QCOMPARE(progress->maximum(), 16);
+        QVERIFY(!progress->isModal());
+        waitForRange();
+        QVERIFY(off_gui_thread);
+        QCOMPARE(progress_calls.load(), 16);
+        QTRY_VERIFY(!w()->findChild<QProgressDialog*>("progressDialog_ranges"));
+
+        auto* panel = window->resultsPanel();
+        QVERIFY(panel->hasRange());
+        const auto& r = panel->range();
+        QCOMPARE(r.samples, std::size_t(16));
+        QCOMPARE(r.ran + r.failed, std::size_t(16));
+        QCOMPARE(r.reach_samples_ft.size(), r.ran);
+        QVERIFY(r.reach_ft.min <= r.reach_ft.p5 && r.reach_ft.p5 <= r.reach_ft.p50 &&
+                r.reach_ft.p50 <= r.reach_ft.p95 && r.reach_ft.p95 <= r.reach_ft.max);
+        QVERIFY(r.reach_ft.min < r.reach_ft.max); // the width's range shows
+        QVERIFY(r.exposure_s.min <= r.exposure_s.p50 && r.exposure_s.p50 <= r.exposure_s.max);
+        for (const char* cell : {"label_range_reachFt_p5", "label_range_reachMiles_p50",
+                                 "label_range_exposure_p95", "label_range_exposure_max"})
+            QVERIFY2(!panel->findChild<QLabel*>(cell)->text().isEmpty(), cell);
+        QCOMPARE(panel->findChild<QLabel*>("label_rangeSamples")->text(),
+                 QStringLiteral("16 samples, %1 failed").arg(r.failed));
+        QVERIFY(panel->findChild<QWidget*>("groupBox_range")->isVisibleTo(panel));
+        QVERIFY(!panel->reachRangePlot()->isEmpty());
+        QVERIFY(!panel->exposureRangePlot()->isEmpty());
+
+        const auto lines = panel->rangeLines();
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines[1].first, QString("Affected reach, median"));
+        QVERIFY(lines[1].second.endsWith(")")); // "... ft, x mi (y km)"
+        QCOMPARE(lines[6].first, QString("Longest exposure, median"));
+        QCOMPARE(lines[10], qMakePair(QString("Samples"), QString("16")));
+    }
+
+    // Failed samples are counted and grouped by reason in the panel and in
+    // the report's lines; with none that ran, the percentiles read "-".
+    void failedSamplesShowTheirReasons_data() {
+        QTest::addColumn<int>("ran");
+        QTest::newRow("some ran") << 7;
+        QTest::newRow("none ran") << 0;
+    }
+    void failedSamplesShowTheirReasons() {
+        QFETCH(int, ran);
+        fillExample();
+        const std::size_t failed = 10 - ran;
+        window->setRangeRunner([&](const solmet::RangeInputs&, const solmet::RangeOptions&) {
+            solmet::RangeResult r;
+            r.samples = 10;
+            r.ran = ran;
+            r.failed = failed;
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            r.reach_ft = ran ? solmet::Spread{300, 400, 500, 250, 520}
+                             : solmet::Spread{nan, nan, nan, nan, nan};
+            r.exposure_s = ran ? solmet::Spread{100, 200, 300, 90, 310}
+                               : solmet::Spread{nan, nan, nan, nan, nan};
+            r.failures = {{"NetworkRangeError", "beyond the last stream order", failed - 1, 0},
+                          {"InputError", "Slope (percent) is 200", 1, 3}};
+            for (int i = 0; i < 10; ++i) {
+                solmet::SampleOutcome o;
+                o.done = true;
+                o.ran = i < ran;
+                o.reach_ft = 250 + 30 * i;
+                o.exposure_s = 90 + 20 * i;
+                r.outcomes.push_back(o);
+            }
+            return r;
+        });
+        window->startRanges(exampleRanges(product), 10, solmet::default_range_seed);
+        waitForRange();
+        auto* panel = window->resultsPanel();
+        QVERIFY(panel->hasRange());
+        QCOMPARE(panel->findChild<QLabel*>("label_rangeSamples")->text(),
+                 QStringLiteral("10 samples, %1 failed").arg(failed));
+        QCOMPARE(panel->findChild<QLabel*>("label_rangeFailures")->text(),
+                 QStringLiteral("%1 × NetworkRangeError: beyond the last stream order\n"
+                                "1 × InputError: Slope (percent) is 200")
+                     .arg(failed - 1));
+        const auto lines = panel->rangeLines();
+        QCOMPARE(lines.last().first, QString("Failed samples"));
+        QCOMPARE(lines.last().second,
+                 QStringLiteral("%1; %2 × NetworkRangeError: beyond the last stream order; 1 × "
+                                "InputError: Slope (percent) is 200")
+                     .arg(failed)
+                     .arg(failed - 1));
+        const QString p50 = panel->findChild<QLabel*>("label_range_reachFt_p50")->text();
+        const QString exposure = panel->findChild<QLabel*>("label_range_exposure_max")->text();
+        QCOMPARE(p50, ran ? QString("400") : QString("-"));
+        QCOMPARE(exposure, ran ? QString("0:05") : QString("-"));
+        QCOMPARE(lines[0].second, ran ? QString("300 ft, 0.0568 mi (0.0914 km)") : QString("-"));
+        QCOMPARE(panel->reachRangePlot()->isEmpty(), ran == 0);
+    }
+
+    // The bar follows the samples while they run, and the window answers
+    // meanwhile: what is typed into the point of interest's field is taken
+    // at once.
+    void progressMovesWhileTheWindowAnswers() {
+        fillExample();
+        std::atomic<bool> release{false};
+        window->setRangeRunner([&](const solmet::RangeInputs& in, const solmet::RangeOptions& o) {
+            auto result = solmet::run_uncertainty_range(in, o);
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return result;
+        });
+        window->startRanges(exampleRanges(product), 12, solmet::default_range_seed);
+        auto* progress = w()->findChild<QProgressDialog*>("progressDialog_ranges");
+        QVERIFY(progress && progress->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 12, 10000);
+        QVERIFY(window->rangesRunning());
+        QVERIFY(!w()->findChild<QAction*>("actionRanges")->isEnabled());
+        auto* point = window->resultsPanel()->findChild<QLineEdit*>("lineEdit_pointOfInterest");
+        QTest::keyClicks(point, "1500");
+        QCOMPARE(point->text(), QString("1500"));
+        QVERIFY(!window->resultsPanel()->hasRange());
+        release = true;
+        waitForRange();
+        QVERIFY(window->resultsPanel()->hasRange()); // the point is no input of the range
+    }
+
+    // Low equal to high everywhere: every percentile is the single run's
+    // figure, bit for bit, and the panel writes it as the form does.
+    void degenerateRangeIsTheSingleRun() {
+        fillExample();
+        QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());
+        const solmet::RunResult single = solmet::compute_run(
+            {{{solmet::Shape::rectangle, 30, 10}, product, 5.95}, {10, 1, 1, std::nullopt}});
+        window->startRanges(exampleRanges(product, solmet::Range::fixed(10)), 8,
+                            solmet::default_range_seed);
+        waitForRange();
+        auto* panel = window->resultsPanel();
+        QVERIFY(panel->hasRange());
+        const auto& r = panel->range();
+        QCOMPARE(r.failed, std::size_t(0));
+        for (double v :
+             {r.reach_ft.p5, r.reach_ft.p50, r.reach_ft.p95, r.reach_ft.min, r.reach_ft.max})
+            COMPARE_EXACT(v, single.reach.trace.L3);
+        for (double v : {r.exposure_s.p5, r.exposure_s.p50, r.exposure_s.p95, r.exposure_s.min,
+                         r.exposure_s.max})
+            COMPARE_EXACT(v, single.reach.trace.temax);
+        QCOMPARE(panel->findChild<QLabel*>("label_range_reachFt_p50")->text(),
+                 field(w(), "lineEdit_reachLength"));
+    }
+
+    // Cancel right away: the run stops early and no range is shown.
+    void cancelStopsTheRun() {
+        fillExample();
+        std::atomic<bool> cancelled{false};
+        std::atomic<std::size_t> finished{0};
+        window->setRangeRunner([&](const solmet::RangeInputs& in, const solmet::RangeOptions& o) {
+            auto result = solmet::run_uncertainty_range(in, o);
+            cancelled = result.cancelled;
+            finished = result.ran + result.failed;
+            return result;
+        });
+        const std::size_t samples = 20000;
+        window->startRanges(exampleRanges(product), samples, solmet::default_range_seed);
+        auto* progress = w()->findChild<QProgressDialog*>("progressDialog_ranges");
+        QVERIFY(progress && progress->isVisible());
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        waitForRange();
+        QVERIFY(cancelled);
+        QVERIFY2(finished < samples / 2, qPrintable(QString::number(finished)));
+        auto* panel = window->resultsPanel();
+        QVERIFY(!panel->hasRange());
+        QVERIFY(panel->rangeLines().isEmpty());
+        QVERIFY(panel->findChild<QLabel*>("label_rangeSamples")->text().startsWith("Cancelled"));
+    }
+
+    // An edit while the samples run: the run's result belongs to the old
+    // inputs and never appears, even from a run that ignores the cancel.
+    void editDuringTheRunDropsTheResult_data() {
+        QTest::addColumn<QString>("edit"); // "lineEdit_x=text" typed, or "list=item" chosen
+        QTest::newRow("stream width") << "lineEdit_streamWidth=12";
+        QTest::newRow("slope") << "lineEdit_slope=1";
+        QTest::newRow("application rate") << "lineEdit_applicationRate=6";
+        QTest::newRow("drop width") << "lineEdit_rectangleWidth=12";
+        QTest::newRow("product") << "comboBox_product=Phos-Chek LC-95A-R";
+        QTest::newRow("shape") << "comboBox_shape=Circle";
+    }
+    void editDuringTheRunDropsTheResult() {
+        QFETCH(QString, edit);
+        fillExample();
+        // A range shown from an earlier run goes with the edit too.
+        window->startRanges(exampleRanges(product), 8, solmet::default_range_seed);
+        waitForRange();
+        QVERIFY(window->resultsPanel()->hasRange());
+
+        std::atomic<bool> release{false}, returned{false};
+        window->setRangeRunner([&](const solmet::RangeInputs& in, solmet::RangeOptions o) {
+            o.cancel = nullptr; // a run that finishes whatever happens
+            auto result = solmet::run_uncertainty_range(in, o);
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            returned = true;
+            return result;
+        });
+        window->startRanges(exampleRanges(product), 8, solmet::default_range_seed);
+        QVERIFY(!window->resultsPanel()->hasRange());
+        QTest::qWait(20); // the window answers while the samples run
+
+        const QString name = edit.section('=', 0, 0), value = edit.section('=', 1);
+        boxes->capture([&] {
+            if (name.startsWith("comboBox"))
+                choose(w(), name.toLatin1().constData(), value);
+            else
+                type(w(), name.toLatin1().constData(), value);
+        });
+        QVERIFY(window->rangesRunning());
+        release = true;
+        waitForRange();
+        QVERIFY(returned);
+        auto* panel = window->resultsPanel();
+        QVERIFY(!panel->hasRange());
+        QVERIFY(!panel->findChild<QWidget*>("groupBox_range")->isVisibleTo(panel));
+        QVERIFY(panel->reachRangePlot()->isEmpty());
+        QVERIFY(w()->findChild<QAction*>("actionRanges")->isEnabled());
+    }
+
+    // Closing the window during a run stops the run and waits for it.
+    void closingDuringARun() {
+        fillExample();
+        window->startRanges(exampleRanges(product), 20000, solmet::default_range_seed);
+        QVERIFY(window->rangesRunning());
+        window.reset();
+    }
+};
+
+QTEST_MAIN(RangesTest)
+#include "test_ranges.moc"

@@ -25,6 +25,7 @@ AppWindow::AppWindow()
     current_shape = ui->comboBox_shape->currentText();
     // Connected only now: filling the lists above must not start a handler.
     connectSignals();
+    buildCaseMenus();
     watchFieldText();
     ui->comboBox_product->installEventFilter(this);
     show();

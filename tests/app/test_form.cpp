@@ -120,8 +120,10 @@ void FormTest::mainWindow_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("object name") << "objectName"
                                  << "MainWindow";
+    // The file name of the case shown before the program's title, with the
+    // place of the modified mark.
     QTest::newRow("title") << "windowTitle"
-                           << "BRAVIK SOLMET";
+                           << "Untitled[*] - BRAVIK SOLMET";
     QTest::newRow("central widget") << "central"
                                     << "centralwidget";
     QTest::newRow("menu bar") << "menuBar"
@@ -477,8 +479,11 @@ void FormTest::menu() {
     QMenuBar* bar = window->menuBar();
     QCOMPARE(bar->parentWidget(), window.get());
     QList<QAction*> top = bar->actions();
-    QCOMPARE(top.size(), 1);
-    QMenu* info = top.first()->menu();
+    // File and Edit come first, built by the window; Information is the form's.
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->menu()->objectName(), QString("menuFile"));
+    QCOMPARE(top[1]->menu()->objectName(), QString("menuEdit"));
+    QMenu* info = top.last()->menu();
     QVERIFY(info);
     QCOMPARE(info->objectName(), QString("menuInformation"));
     QCOMPARE(info->parent(), bar);

@@ -523,6 +523,29 @@ class CaseWindowTest : public QObject {
         QVERIFY(QFileInfo(path).size() > 50 * 1024);
     }
 
+    // Print… sends the report's pages to the printer chosen in the print
+    // dialog; here the dialog's own print-to-file.
+    void printThroughTheDialog() {
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        const QString path = dir->filePath("printed.pdf");
+        const auto seen = boxes->capture([&] { action(w(), "actionPrint")->trigger(); },
+                                         [&](const SeenBox& box) {
+                                             auto* name =
+                                                 box.widget->findChild<QLineEdit*>("filename");
+                                             if (name) name->setText(path);
+                                             QMetaObject::invokeMethod(box.widget, "accept");
+                                         });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].className, QString("QPrintDialog"));
+        QCOMPARE(action(w(), "actionPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(program) && text.contains("Stream Width (feet)"),
+                 qPrintable(text.left(1000)));
+    }
+
     void caseArgument_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("path");

@@ -436,6 +436,21 @@ class CaseWindowTest : public QObject {
                     QFileInfo(dir->filePath("plain.solmet")).absoluteFilePath());
     }
 
+    // The recent list keeps the eight cases saved or opened last, newest first.
+    void recentListKeepsEight() {
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(window->saveCase(dir->filePath(QStringLiteral("case%1.solmet").arg(i))));
+        QVERIFY(window->openCase(dir->filePath("case3.solmet")));
+        auto* recent = w()->findChild<QMenu*>("menuRecent");
+        emit recent->aboutToShow();
+        QStringList names;
+        for (QAction* a : recent->actions())
+            names << QFileInfo(a->data().toString()).fileName();
+        QCOMPARE(names,
+                 QStringList({"case3.solmet", "case9.solmet", "case8.solmet", "case7.solmet",
+                              "case6.solmet", "case5.solmet", "case4.solmet", "case2.solmet"}));
+    }
+
     // Copy Results: one "label, value, unit" row per input and result.
     void copyResults() {
         boxes->capture([&] {

@@ -18,7 +18,6 @@ AppWindow::AppWindow()
       }) {
     ui->setupUi(this);
     buildResultsPanel();
-    buildRanges();
     sizeToScreen();
     products = solmet::products_json_to_array(solmet::products_json);
     fillProductList();
@@ -26,6 +25,9 @@ AppWindow::AppWindow()
     current_shape = ui->comboBox_shape->currentText();
     // Connected only now: filling the lists above must not start a handler.
     connectSignals();
+    // File and Edit, then Tools, all before the form's Information menu.
+    buildCaseMenus();
+    buildRanges();
     watchFieldText();
     ui->comboBox_product->installEventFilter(this);
     show();

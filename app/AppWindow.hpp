@@ -16,12 +16,16 @@
 //   AppWindow_fit.cpp     marks at the fields, labels kept whole, the
 //                         product list's historic warning while browsing
 //   AppWindow_results.cpp the results panel in a dock beside the form
+//   AppWindow_case.cpp    the File and Edit menus: the case file, the
+//                         report, the printer, the clipboard
 //   AppWindow_ranges.cpp  the uncertainty range: its dialog, its worker thread
 //
 // Everything runs on the GUI thread and calls the model synchronously, apart
 // from the uncertainty range, which runs on a worker thread.
 
+#include "CaseReport.hpp"
 #include "ResultsPanel.hpp"
+#include "case_file.hpp"
 #include "main_functions.hpp"
 #include "uncertainty_range.hpp"
 
@@ -34,7 +38,9 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QCloseEvent;
 class QEvent;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class Ui_MainWindow;
@@ -91,7 +97,22 @@ class AppWindow : public QMainWindow {
     const QString& previousShape() const { return previous_shape; }
     const QString& currentShape() const { return current_shape; }
 
+    // Opens the case file at `path` into the form and recomputes its results;
+    // a file that cannot be read, or a case the form cannot show, is told in
+    // an "Error" box and leaves the form untouched. Unsaved changes are not
+    // asked about (File > Open asks first). True when the case was opened.
+    bool openCase(const QString& path);
+    // Saves the form as a case at `path`, replacing an existing file only once
+    // the new one is written whole; a failure is told in an "Error" box.
+    bool saveCase(const QString& path);
+    // The file of the case shown, empty while it is untitled.
+    const QString& casePath() const { return case_path; }
+    const solmet::casefile::Incident& incident() const { return case_incident; }
+
   protected:
+    // Asks to save unsaved changes of the case before the window closes.
+    void closeEvent(QCloseEvent* event) override;
+
     // Keeps every word-wrapped label whole as the form's width changes, and
     // watches the product list while the user browses it with the keyboard.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,6 +129,14 @@ class AppWindow : public QMainWindow {
     void handleApplicationRateChange();
     void handleStreamDimensionChange();
     void handleSlopeChange();
+    void handleNew();
+    void handleOpen();
+    void handleSave();
+    void handleSaveAs();
+    void handleExportReport();
+    void handlePrint();
+    void handleIncidentDetails();
+    void handleCopyResults();
     void handleRanges();
 
   private:
@@ -140,6 +169,21 @@ class AppWindow : public QMainWindow {
     // The historic-product warning, once, for the product the user settled on.
     void warnIfHistoricPending();
 
+    // The File and Edit menus and the watch over edits that change the case.
+    void buildCaseMenus();
+    // The form, the incident and the results panel as at start, untitled.
+    void resetCase();
+    void markModified();
+    void updateTitle();
+    // Unsaved changes: Save, Discard or Cancel. True when the case may be
+    // left (saved or discarded).
+    bool maySetCaseAside();
+    // Asks for a file name and saves there.
+    bool saveCaseAs();
+    void rememberRecent(const QString& path);
+    void refreshRecentMenu();
+    solmet::app::ReportContent reportContent() const;
+
     // Reads a field by the text-to-number rule; throws FieldNotANumber naming
     // the field by its label.
     double readNumber(const QLineEdit* field, const QLabel* label) const;
@@ -167,6 +211,15 @@ class AppWindow : public QMainWindow {
     // A historic product reached by browsing, not yet warned about.
     bool historic_pending = false;
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
+
+    // The case: its file (empty while untitled), the incident details, and
+    // whether the form is being filled by the program (no edit of the user's).
+    QString case_path;
+    solmet::casefile::Incident case_incident;
+    bool filling_case = false;
+    QString program_title; // the form's window title, after the file name
+    QMenu* recent_menu = nullptr;
+
     // The range's run: its worker, cancel flag and the count of input edits
     // that decides whether a result still belongs to the form. Last member:
     // it stops the worker before anything the worker reports to goes.

@@ -1,7 +1,9 @@
-// Start of the calculator: a splash screen while the window is built, then the
-// event loop until the window is closed.
+// Start of the calculator: a splash screen while the window is built, the case
+// named on the command line (`solmet case.solmet`) if any, then the event loop
+// until the window is closed.
 
 #include "AppWindow.hpp"
+#include "case_argument.hpp"
 
 #include <QApplication>
 #include <QPixmap>
@@ -9,6 +11,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Where the list of recent cases is kept.
+    QApplication::setOrganizationName(QStringLiteral("BRAVIK"));
+    QApplication::setApplicationName(QStringLiteral("SOLMET"));
 
     // The image lies beside the program and is read from the working
     // directory; without it the splash screen simply shows no picture.
@@ -20,5 +25,6 @@ int main(int argc, char* argv[]) {
 
     AppWindow window;
     splash.finish(&window);
+    solmet::app::open_case_argument(window, app.arguments());
     return app.exec();
 }

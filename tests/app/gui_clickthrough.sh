@@ -43,7 +43,9 @@ for _ in $(seq 1 400); do
 done
 if [ -n "$splash" ]; then echo "splash screen: shown"; else echo "splash screen: not seen"; fi
 
-wid=$(timeout 30 xdotool search --sync --name "^BRAVIK SOLMET$" | head -1)
+# The untitled case's window; "*" once it has unsaved changes.
+main_title='Untitled\*? - BRAVIK SOLMET'
+wid=$(timeout 30 xdotool search --sync --name "^$main_title\$" | head -1)
 [ -n "$wid" ] || fail "no main window"
 sleep 1
 xdotool windowfocus --sync "$wid"
@@ -55,7 +57,7 @@ typed() { xdotool type --delay 30 -- "$1"; sleep 0.2; }
 # Every top-level window of that title now on screen, one id a line.
 windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
 count() { windows "$1" | grep -c . ; }
-alive() { kill -0 "$pid" 2>/dev/null && [ -n "$(windows 'BRAVIK SOLMET')" ]; }
+alive() { kill -0 "$pid" 2>/dev/null && [ -n "$(windows "$main_title")" ]; }
 
 # Step 1: rectangle 30 x 10 ft, Phos-Chek G75-F - Historic at 5.95.
 click 188 110; keys Down Return                 # shape list: "Rectangle"

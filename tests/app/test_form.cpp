@@ -120,8 +120,10 @@ void FormTest::mainWindow_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("object name") << "objectName"
                                  << "MainWindow";
+    // The file name of the case shown before the program's title, with the
+    // place of the modified mark.
     QTest::newRow("title") << "windowTitle"
-                           << "BRAVIK SOLMET";
+                           << "Untitled[*] - BRAVIK SOLMET";
     QTest::newRow("central widget") << "central"
                                     << "centralwidget";
     QTest::newRow("menu bar") << "menuBar"
@@ -477,9 +479,12 @@ void FormTest::menu() {
     QMenuBar* bar = window->menuBar();
     QCOMPARE(bar->parentWidget(), window.get());
     QList<QAction*> top = bar->actions();
-    // The layout's one menu, last; the Tools menu is added in code before it.
-    QCOMPARE(top.size(), 2);
-    QCOMPARE(top.first()->menu()->objectName(), QString("menuTools"));
+    // File, Edit and Tools come first, built by the window; Information is
+    // the form's, last.
+    QCOMPARE(top.size(), 4);
+    QCOMPARE(top[0]->menu()->objectName(), QString("menuFile"));
+    QCOMPARE(top[1]->menu()->objectName(), QString("menuEdit"));
+    QCOMPARE(top[2]->menu()->objectName(), QString("menuTools"));
     QMenu* info = top.last()->menu();
     QVERIFY(info);
     QCOMPARE(info->objectName(), QString("menuInformation"));

@@ -70,6 +70,8 @@ void BoxWatcher::poll() {
     } else {
         stray.append(seen);
     }
+    // A box that whileOpen answered itself is left as answered.
+    if (!modal->isVisible()) return;
     QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
     if (ok) {
         ok->click();

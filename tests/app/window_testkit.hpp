@@ -53,7 +53,8 @@ class BoxWatcher {
     ~BoxWatcher();
 
     // Runs action and returns every box it opened, in order. whileOpen runs
-    // while each box is still on screen, to look at the form behind it.
+    // while each box is still on screen, to look at the form behind it; a
+    // box it answers (a button clicked, a dialog accepted) stays answered.
     QList<SeenBox> capture(const std::function<void()>& action,
                            const std::function<void(const SeenBox&)>& whileOpen = {});
 

@@ -1,0 +1,409 @@
+// The File and Edit menus: the case of one misapplication kept in a file,
+// the printable report, the printer and the clipboard. A case holds the
+// inputs exactly as typed and the results as shown; opening one types it into
+// the form through the form's own handlers and computes its results again.
+
+#include "AppWindow.hpp"
+
+#include "IncidentDialog.hpp"
+#include "case_form.hpp"
+#include "case_lines.hpp"
+#include "info_texts.hpp"
+#include "plots/HistoryPlot.hpp"
+#include "plots/ProfilePlot.hpp"
+#include "plots/plot_render.hpp"
+#include "ui_GUI_layout.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSignalBlocker>
+
+namespace {
+
+const char* const recent_key = "recentCases";
+constexpr int max_recent = 8;
+const QSizeF report_plot_mm{170, 100};
+constexpr int report_dpi = 300;
+
+QString formText(const char* text) {
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+QString caseFilter() {
+    return QStringLiteral("SOLMET cases (*.solmet);;All files (*)");
+}
+
+std::string programVersion() {
+    return "SOLMET " SOLMET_VERSION;
+}
+
+// A file name or a reason may hold anything: the box shows it as plain text.
+void plainError(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// Sets `flag` for the life of the guard: the form is filled by the program.
+class Filling {
+  public:
+    explicit Filling(bool& flag) : flag(flag), before(flag) { flag = true; }
+    ~Filling() { flag = before; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+  private:
+    bool& flag;
+    bool before;
+};
+
+} // namespace
+
+void AppWindow::buildCaseMenus() {
+    program_title = windowTitle();
+
+    auto* file = new QMenu(formText("&File"), menuBar());
+    file->setObjectName(QStringLiteral("menuFile"));
+    auto* edit = new QMenu(formText("&Edit"), menuBar());
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    menuBar()->insertMenu(ui->menuInformation->menuAction(), file);
+    menuBar()->insertMenu(ui->menuInformation->menuAction(), edit);
+
+    const auto add = [this](QMenu* menu, const char* name, const char* text,
+                            const QKeySequence& keys, void (AppWindow::*handler)()) {
+        auto* action = new QAction(formText(text), this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        if (handler) connect(action, &QAction::triggered, this, handler);
+        menu->addAction(action);
+        return action;
+    };
+    add(file, "actionNew", "&New", QKeySequence::New, &AppWindow::handleNew);
+    add(file, "actionOpen", "&Open…", QKeySequence::Open, &AppWindow::handleOpen);
+    recent_menu = file->addMenu(formText("Open &Recent"));
+    recent_menu->setObjectName(QStringLiteral("menuRecent"));
+    connect(recent_menu, &QMenu::aboutToShow, this, &AppWindow::refreshRecentMenu);
+    file->addSeparator();
+    add(file, "actionSave", "&Save", QKeySequence::Save, &AppWindow::handleSave);
+    add(file, "actionSaveAs", "Save &As…", QKeySequence::SaveAs, &AppWindow::handleSaveAs);
+    file->addSeparator();
+    add(file, "actionExportReport", "&Export Report…", {}, &AppWindow::handleExportReport);
+    add(file, "actionPrint", "&Print…", QKeySequence::Print, &AppWindow::handlePrint);
+    file->addSeparator();
+    QAction* quit = add(file, "actionQuit", "&Quit", QKeySequence::Quit, nullptr);
+    quit->setMenuRole(QAction::QuitRole);
+    // Through the window's close, which asks about unsaved changes.
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    add(edit, "actionIncidentDetails", "&Incident Details…", {}, &AppWindow::handleIncidentDetails);
+    add(edit, "actionCopyResults", "&Copy Results", QKeySequence(formText("Ctrl+Shift+C")),
+        &AppWindow::handleCopyResults);
+    refreshRecentMenu();
+
+    // Every edit of an input by the user changes the case. The handlers that
+    // clear stale results are connected before, and run first.
+    for (QLineEdit* input :
+         {ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth, ui->lineEdit_ellipseR1,
+          ui->lineEdit_ellipseR2, ui->lineEdit_circleRadius, ui->lineEdit_applicationRate,
+          ui->lineEdit_streamWidth, ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity,
+          ui->lineEdit_slope}) {
+        connect(input, &QLineEdit::textEdited, this, &AppWindow::markModified);
+    }
+    const auto index_changed = qOverload<int>(&QComboBox::currentIndexChanged);
+    connect(ui->comboBox_shape, index_changed, this, &AppWindow::markModified);
+    connect(ui->comboBox_product, index_changed, this, &AppWindow::markModified);
+    updateTitle();
+}
+
+void AppWindow::markModified() {
+    if (!filling_case) setWindowModified(true);
+}
+
+void AppWindow::updateTitle() {
+    const QString name =
+        case_path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(case_path).fileName();
+    // "[*]" is where Qt shows the modified mark.
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, program_title));
+}
+
+void AppWindow::resetCase() {
+    const Filling filling(filling_case);
+    {
+        // Back to the placeholders without their handlers: the start state
+        // has no mix ratio or toxicity value, and nothing to clear.
+        const QSignalBlocker shape(ui->comboBox_shape);
+        const QSignalBlocker product(ui->comboBox_product);
+        ui->comboBox_shape->setCurrentIndex(0);
+        ui->comboBox_product->setCurrentIndex(0);
+    }
+    for (QLineEdit* field : ui->centralwidget->findChildren<QLineEdit*>())
+        field->clear();
+    for (QLineEdit* field : shapeFields(current_shape))
+        field->setEnabled(false);
+    previous_shape = current_shape = ui->comboBox_shape->currentText();
+    historic_pending = false;
+    results_panel->clear();
+    // The point of interest belongs to the case set aside.
+    if (auto* point =
+            results_panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_pointOfInterest")))
+        point->clear();
+    case_incident = {};
+}
+
+bool AppWindow::maySetCaseAside() {
+    if (!isWindowModified()) return true;
+    const QString name =
+        case_path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(case_path).fileName();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Changes"),
+                    QStringLiteral("The case \"%1\" has changes that are not saved.\n\n"
+                                   "Save them?")
+                        .arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return case_path.isEmpty() ? saveCaseAs() : saveCase(case_path);
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AppWindow::closeEvent(QCloseEvent* event) {
+    if (maySetCaseAside()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void AppWindow::handleNew() {
+    if (!maySetCaseAside()) return;
+    resetCase();
+    case_path.clear();
+    setWindowModified(false);
+    updateTitle();
+}
+
+void AppWindow::handleOpen() {
+    if (!maySetCaseAside()) return;
+    const QString start = case_path.isEmpty() ? QDir::homePath() : QFileInfo(case_path).path();
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open Case"), start, caseFilter());
+    if (!path.isEmpty()) openCase(path);
+}
+
+bool AppWindow::openCase(const QString& path) {
+    // Read and checked whole before the form is touched: a file that cannot
+    // be opened leaves the case on screen as it was.
+    const auto refuse = [&](const QString& why) {
+        plainError(this, QStringLiteral("Cannot open the case \"%1\".\n\n%2")
+                             .arg(QDir::toNativeSeparators(path), why));
+        return false;
+    };
+    QFile file(path);
+    if (QFileInfo(path).isDir()) return refuse(QStringLiteral("It is a folder, not a file."));
+    if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+    const auto limit = static_cast<qint64>(solmet::casefile::max_bytes);
+    if (file.size() > limit) {
+        return refuse(QStringLiteral("The file is %1 KiB: far larger than a case file (at most "
+                                     "%2 KiB).")
+                          .arg(file.size() / 1024)
+                          .arg(limit / 1024));
+    }
+    // One byte past the limit is enough to refuse a file that grew meanwhile.
+    const QByteArray bytes = file.read(limit + 1);
+    solmet::casefile::Case c;
+    try {
+        c = solmet::casefile::read_case(std::string_view(bytes.constData(), bytes.size()));
+    } catch (const solmet::casefile::CaseFileError& error) {
+        return refuse(QString::fromStdString(error.what()));
+    }
+    if (const auto misfit = solmet::app::case_misfit(c, *ui, products)) return refuse(*misfit);
+
+    {
+        const Filling filling(filling_case);
+        resetCase();
+        solmet::app::type_case(*ui, c, products);
+        case_incident = c.incident;
+        // The results are computed again by this program rather than taken
+        // from the file; a refusal or a model error shows as it would for
+        // the user's click.
+        if (solmet::app::load_inputs_filled(*ui)) ui->pushButton_computeLoad->click();
+        if (solmet::app::length_inputs_filled(*ui)) ui->pushButton_computeLength->click();
+    }
+    case_path = QFileInfo(path).absoluteFilePath();
+    setWindowModified(false);
+    updateTitle();
+    rememberRecent(case_path);
+    return true;
+}
+
+void AppWindow::handleSave() {
+    if (case_path.isEmpty()) {
+        saveCaseAs();
+    } else {
+        saveCase(case_path);
+    }
+}
+
+void AppWindow::handleSaveAs() {
+    saveCaseAs();
+}
+
+bool AppWindow::saveCaseAs() {
+    QFileDialog dialog(this, QStringLiteral("Save Case As"),
+                       case_path.isEmpty() ? QDir::homePath() : case_path, caseFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("solmet"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    return saveCase(dialog.selectedFiles().constFirst());
+}
+
+bool AppWindow::saveCase(const QString& path) {
+    const std::string text = solmet::casefile::write_case(
+        solmet::app::collect_case(*ui, products, case_incident, programVersion()));
+    const auto refuse = [&](const QString& why) {
+        plainError(this, QStringLiteral("Cannot save the case as \"%1\".\n\n%2")
+                             .arg(QDir::toNativeSeparators(path), why));
+        return false;
+    };
+    // Written beside the old file and put in its place only once whole: a
+    // failed write leaves the old case as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return refuse(file.errorString());
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+        static_cast<qint64>(text.size())) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return refuse(why);
+    }
+    if (!file.commit()) return refuse(file.errorString());
+    case_path = QFileInfo(path).absoluteFilePath();
+    setWindowModified(false);
+    updateTitle();
+    rememberRecent(case_path);
+    return true;
+}
+
+void AppWindow::rememberRecent(const QString& path) {
+    QSettings settings;
+    QStringList recent = settings.value(QLatin1String(recent_key)).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > max_recent)
+        recent.removeLast();
+    settings.setValue(QLatin1String(recent_key), recent);
+    refreshRecentMenu();
+}
+
+void AppWindow::refreshRecentMenu() {
+    QSettings settings;
+    QStringList recent;
+    // A case moved or deleted since is dropped from the list.
+    for (const QString& path : settings.value(QLatin1String(recent_key)).toStringList())
+        if (QFileInfo(path).isFile() && recent.size() < max_recent && !recent.contains(path))
+            recent << path;
+    if (recent != settings.value(QLatin1String(recent_key)).toStringList())
+        settings.setValue(QLatin1String(recent_key), recent);
+
+    recent_menu->clear();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* action = recent_menu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (maySetCaseAside()) openCase(path);
+        });
+    }
+    recent_menu->setEnabled(!recent.isEmpty());
+}
+
+void AppWindow::handleIncidentDetails() {
+    IncidentDialog dialog(case_incident, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const solmet::casefile::Incident changed = dialog.incident();
+    if (changed == case_incident) return;
+    case_incident = changed;
+    markModified();
+}
+
+solmet::app::ReportContent AppWindow::reportContent() const {
+    solmet::app::ReportContent content;
+    content.program = QString::fromStdString(programVersion());
+    content.generated = QDateTime::currentDateTime();
+    content.incident = case_incident;
+    content.inputs = solmet::app::input_lines(*ui);
+    content.results = solmet::app::result_lines(*ui);
+    if (results_panel->hasRun()) {
+        content.results += solmet::app::form_rows(
+            results_panel->findChild<QWidget*>(QStringLiteral("groupBox_figures")));
+        content.figures.append(
+            {QStringLiteral("Peak concentration along the stream"),
+             solmet::app::plotImage(*results_panel->profilePlot(), report_plot_mm, report_dpi)});
+        if (!results_panel->historyPlot()->isEmpty()) {
+            content.point = solmet::app::form_rows(
+                results_panel->findChild<QWidget*>(QStringLiteral("groupBox_point")));
+            content.figures.append({QStringLiteral("Concentration at the point of interest"),
+                                    solmet::app::plotImage(*results_panel->historyPlot(),
+                                                           report_plot_mm, report_dpi)});
+        }
+    }
+    content.assumptions = QString::fromUtf8(solmet::app::assumptions_text);
+    content.disclaimer = QString::fromUtf8(solmet::app::disclaimer_text);
+    return content;
+}
+
+void AppWindow::handleExportReport() {
+    const QFileInfo source(case_path);
+    const QString start = case_path.isEmpty()
+                              ? QDir::home().filePath(QStringLiteral("report.pdf"))
+                              : source.dir().filePath(source.completeBaseName() + ".pdf");
+    QFileDialog dialog(this, QStringLiteral("Export Report"), start,
+                       QStringLiteral("PDF documents (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
+    const QString why = solmet::app::write_report_pdf(
+        reportContent(), path, QPageSize(solmet::app::report_page_size(QLocale())));
+    if (!why.isEmpty()) {
+        plainError(this, QStringLiteral("Cannot write the report \"%1\".\n\n%2")
+                             .arg(QDir::toNativeSeparators(path), why));
+    }
+}
+
+void AppWindow::handlePrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(solmet::app::report_page_size(QLocale())));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    solmet::app::print_report(reportContent(), &printer);
+}
+
+void AppWindow::handleCopyResults() {
+    QList<solmet::app::ReportLine> lines = solmet::app::input_lines(*ui);
+    lines += solmet::app::result_lines(*ui);
+    if (results_panel->hasRun()) {
+        lines += solmet::app::form_rows(
+            results_panel->findChild<QWidget*>(QStringLiteral("groupBox_figures")));
+    }
+    QApplication::clipboard()->setText(solmet::app::tab_separated(lines));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The form and the case file: which field keeps which input of a case, the
+// form read into a Case, and a Case typed into the form through the form's
+// own handlers, so that opening a case leaves the form exactly as if the user
+// had chosen and typed it.
+
+#include "case_file.hpp"
+#include "main_functions.hpp"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class Ui_MainWindow;
+
+namespace solmet::app {
+
+// The form as a case: every input text exactly as typed, the shape by its
+// list text and the product by its catalogue name ("" while the list shows
+// its placeholder), the results as shown. `products` is the catalogue whose
+// record i is item i of the product list.
+casefile::Case collect_case(const Ui_MainWindow& ui, const std::vector<Product>& products,
+                            const casefile::Incident& incident, const std::string& program);
+
+// Why the form cannot show this case (a drop shape or a product it does not
+// list, named in the message), or nullopt. Asked before the form is touched.
+std::optional<QString> case_misfit(const casefile::Case& c, const Ui_MainWindow& ui,
+                                   const std::vector<Product>& products);
+
+// Types the case into a form at its start state: chooses the shape and the
+// product in their lists, then types each input text, each change running the
+// handler a user's change runs (stale results are cleared the normal way, a
+// historic product is warned about). Only the chosen shape's dimension fields
+// take text: the other shapes' fields stay empty and disabled, as the form
+// keeps them. The case must have passed case_misfit.
+void type_case(Ui_MainWindow& ui, const casefile::Case& c, const std::vector<Product>& products);
+
+// Whether Compute Load, and Compute Length, find every input they need
+// filled: opening a case recomputes only then, so that a case saved half
+// entered opens without a refusal box.
+bool load_inputs_filled(const Ui_MainWindow& ui);
+bool length_inputs_filled(const Ui_MainWindow& ui);
+
+} // namespace solmet::app

@@ -1,0 +1,594 @@
+// The case in the window: File and Edit menus. A case saved and opened again
+// shows every text as typed; a file that cannot be a case leaves the form as
+// it was; unsaved changes are asked about before they are lost; a failed save
+// keeps what was on disk; the report and the clipboard hold the case.
+
+#include "case_argument.hpp"
+#include "case_lines.hpp"
+#include "results_sample.hpp"
+#include "window_testkit.hpp"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace testkit;
+using solmet::app::PointHistory;
+
+namespace {
+
+const QString program = QStringLiteral("SOLMET " SOLMET_VERSION);
+
+// Types text as a user's keyboard would, one character (code point) per key,
+// so that any text reaches the field and its edit handler.
+void typeText(QWidget* window, const char* name, const QString& text) {
+    QLineEdit* e = edit(window, name);
+    if (!e->text().isEmpty()) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+    }
+    for (const uint point : text.toUcs4()) {
+        const QString key = QString::fromUcs4(&point, 1);
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, key, Qt::NoModifier);
+    }
+}
+
+QAction* action(QWidget* window, const char* name) {
+    return window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .simplified();
+}
+
+// Answers a box of the unsaved-changes prompt with `answer`, and a file
+// dialog with `file`.
+std::function<void(const SeenBox&)> answer(QMessageBox::StandardButton button,
+                                           const QString& file = {}) {
+    return [button, file](const SeenBox& seen) {
+        if (auto* box = qobject_cast<QMessageBox*>(seen.widget.data())) {
+            if (box->button(button)) box->button(button)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(seen.widget.data())) {
+            if (file.isEmpty()) return dialog->reject();
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    };
+}
+
+const char* const field_names[] = {"lineEdit_rectangleLength", "lineEdit_rectangleWidth",
+                                   "lineEdit_ellipseR1",       "lineEdit_ellipseR2",
+                                   "lineEdit_circleRadius",    "lineEdit_applicationRate",
+                                   "lineEdit_streamWidth",     "lineEdit_streamDepth",
+                                   "lineEdit_streamVelocity",  "lineEdit_slope"};
+
+} // namespace
+
+class CaseWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_dir;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<BoxWatcher> boxes;
+    std::unique_ptr<AppWindow> window;
+    QWidget* w() { return window.get(); }
+
+    std::unique_ptr<AppWindow> freshWindow() {
+        auto fresh = std::make_unique<AppWindow>();
+        if (!QTest::qWaitForWindowExposed(fresh.get())) return {};
+        return fresh;
+    }
+
+    // A rectangle drop of a current product on a small stream, both steps
+    // computed by the model.
+    void enterCase(QWidget* win, const QString& shape = "Rectangle") {
+        choose(win, "comboBox_shape", shape);
+        choose(win, "comboBox_product", "Phos-Chek MVP-Fx");
+        if (shape == "Rectangle")
+            typeAll(win, {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10"});
+        if (shape == "Ellipse") typeAll(win, {"lineEdit_ellipseR1=10", "lineEdit_ellipseR2=20"});
+        if (shape == "Circle") typeAll(win, {"lineEdit_circleRadius=12"});
+        typeAll(win, {"lineEdit_applicationRate=6", "lineEdit_streamWidth=10",
+                      "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1", "lineEdit_slope=0.5"});
+    }
+    // Compute Load, then Compute Length once there is a load.
+    void compute(QWidget* win) {
+        click(win, "pushButton_computeLoad");
+        if (!field(win, "lineEdit_load").isEmpty()) click(win, "pushButton_computeLength");
+    }
+
+  private slots:
+    void initTestCase() {
+        // The recent-case list goes to a folder of the test's own.
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
+        QCoreApplication::setOrganizationName("BRAVIK-test");
+        QCoreApplication::setApplicationName("SOLMET-test");
+    }
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        boxes = std::make_unique<BoxWatcher>();
+        window = std::make_unique<AppWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window->setWindowModified(false); // no prompt while the test tears down
+        window.reset();
+        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
+        boxes.reset();
+        dir.reset();
+    }
+
+    // Every input field, odd texts included, comes back as typed; the results
+    // are computed again and come out as they were, with the same refusals.
+    void roundTrip_data() {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const auto rect = QStringLiteral("Rectangle");
+        QTest::newRow("length") << rect << "lineEdit_rectangleLength"
+                                << "30.50";
+        QTest::newRow("width") << rect << "lineEdit_rectangleWidth"
+                               << "1e1";
+        QTest::newRow("R1") << "Ellipse"
+                            << "lineEdit_ellipseR1"
+                            << "12";
+        QTest::newRow("R2") << "Ellipse"
+                            << "lineEdit_ellipseR2"
+                            << "+25";
+        QTest::newRow("radius") << "Circle"
+                                << "lineEdit_circleRadius"
+                                << "7.0";
+        QTest::newRow("rate") << rect << "lineEdit_applicationRate"
+                              << "4";
+        QTest::newRow("stream width") << rect << "lineEdit_streamWidth"
+                                      << "12";
+        QTest::newRow("depth") << rect << "lineEdit_streamDepth"
+                               << "0.8";
+        QTest::newRow("velocity") << rect << "lineEdit_streamVelocity"
+                                  << "1.25";
+        QTest::newRow("slope empty") << rect << "lineEdit_slope"
+                                     << "";
+        QTest::newRow("blanks and comma") << rect << "lineEdit_streamWidth"
+                                          << " 1,5 ";
+        QTest::newRow("nan") << rect << "lineEdit_slope"
+                             << "nan";
+        QTest::newRow("underscore grouping") << rect << "lineEdit_rectangleLength"
+                                             << "1_000";
+        QTest::newRow("word") << rect << "lineEdit_applicationRate"
+                              << "ten";
+        QTest::newRow("unicode") << "Circle"
+                                 << "lineEdit_circleRadius" << QString::fromUtf8("１２ ft² – Ωµ 🔥");
+        QTest::newRow("quotes and markup") << rect << "lineEdit_streamDepth"
+                                           << "\"<b>1</b>\\";
+    }
+    void roundTrip() {
+        QFETCH(QString, shape);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QByteArray field = name.toLatin1();
+        QList<SeenBox> computed;
+        computed = boxes->capture([&] {
+            enterCase(w(), shape);
+            typeText(w(), field.constData(), text);
+            compute(w());
+        });
+        QCOMPARE(edit(w(), field.constData())->text(), text);
+        const auto before = snapshot(w());
+        const QString path = dir->filePath("case.solmet");
+        QVERIFY(window->saveCase(path));
+
+        auto opened = freshWindow();
+        QVERIFY(opened);
+        const auto seen = boxes->capture([&] { QVERIFY(opened->openCase(path)); });
+        QCOMPARE(snapshot(opened.get()), before);
+        QCOMPARE(combo(opened.get(), "comboBox_shape")->currentText(), shape);
+        QCOMPARE(combo(opened.get(), "comboBox_product")->currentText(),
+                 QString("Phos-Chek MVP-Fx"));
+        QCOMPARE(opened->currentShape(), shape);
+        // The same refusals as when the user computed (a text that is no
+        // number is refused again), nothing more.
+        QCOMPARE(describe(seen), describe(computed));
+        QCOMPARE(opened->casePath(), QFileInfo(path).absoluteFilePath());
+        QVERIFY(!opened->isWindowModified());
+        opened.reset();
+    }
+
+    // The incident details, typed in their dialog, come back as typed and
+    // are saved under the program's name and version.
+    void incidentRoundTrip() {
+        const auto seen = boxes->capture(
+            [&] { action(w(), "actionIncidentDetails")->trigger(); },
+            [](const SeenBox& box) {
+                QWidget* d = box.widget;
+                d->findChild<QLineEdit*>("lineEdit_incidentName")
+                    ->setText("Cedar <b>Creek</b> & Fire");
+                d->findChild<QLineEdit*>("lineEdit_incidentDateTime")->setText("2026-08-14 15:40");
+                d->findChild<QLineEdit*>("lineEdit_incidentStream")
+                    ->setText(QString::fromUtf8("Río Señal"));
+                d->findChild<QLineEdit*>("lineEdit_incidentLatitude")->setText("44.05");
+                d->findChild<QLineEdit*>("lineEdit_incidentLongitude")->setText("-121.3");
+                d->findChild<QLineEdit*>("lineEdit_incidentReporter")->setText("J. Ortiz");
+                d->findChild<QPlainTextEdit*>("plainTextEdit_incidentNotes")
+                    ->setPlainText("Tanker 12.\n\tPhotos in folder 3.");
+                QMetaObject::invokeMethod(d, "accept");
+            });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QString("Incident Details"));
+        QVERIFY(window->isWindowModified());
+        const auto incident = window->incident();
+        QCOMPARE(QString::fromStdString(incident.stream), QString::fromUtf8("Río Señal"));
+        const QString path = dir->filePath("incident.solmet");
+        QVERIFY(window->saveCase(path));
+        QVERIFY(contents(path).contains("\"program\": \"" + program.toUtf8() + "\""));
+
+        auto opened = freshWindow();
+        QVERIFY(opened->openCase(path));
+        QVERIFY(opened->incident() == incident);
+        opened.reset();
+    }
+
+    // A file that is not a case this program can show: one "Error" box that
+    // says why, and the form, the incident, the title and the file as before.
+    void malformedLeavesFormUntouched_data() {
+        QTest::addColumn<QByteArray>("bytes"); // "<dir>" for a folder, "<none>" for no file
+        QTest::addColumn<QString>("why");
+        const QByteArray head = "{\"format\": \"solmet-case\", \"version\": 1, ";
+        QTest::newRow("newer version")
+            << QByteArray("{\"format\": \"solmet-case\", \"version\": 2, \"inputs\": {}}")
+            << "newer";
+        QTest::newRow("malformed JSON") << head + "\"inputs\": {\"width_ft\": \"10\",}"
+                                        << "not valid JSON";
+        QTest::newRow("number for a text") << head + "\"inputs\": {\"width_ft\": 10}}"
+                                           << "must be text";
+        QTest::newRow("array for the inputs") << head + "\"inputs\": [\"10\"]}"
+                                              << "object";
+        QTest::newRow("not a case") << QByteArray("{\"shape\": \"Rectangle\"}") << "not a SOLMET";
+        QTest::newRow("over 1 MiB") << head + "\"program\": \"" + QByteArray(1 << 20, 'x') + "\"}"
+                                    << "KiB";
+        QTest::newRow("unknown product")
+            << head + "\"inputs\": {\"shape\": \"Circle\", \"product\": \"Phos-Chek Imaginary 9\"}}"
+            << "\"Phos-Chek Imaginary 9\"";
+        QTest::newRow("unknown shape") << head + "\"inputs\": {\"shape\": \"Triangle\"}}"
+                                       << "\"Triangle\"";
+        QTest::newRow("latitude out of range") << head + "\"incident\": {\"latitude\": \"91\"}}"
+                                               << "Latitude";
+        QTest::newRow("duplicate key")
+            << head + "\"inputs\": {\"width_ft\": \"1\", \"width_ft\": \"2\"}}"
+            << "twice";
+        QTest::newRow("a folder") << QByteArray("<dir>") << "folder";
+        QTest::newRow("no such file") << QByteArray("<none>") << "case.solmet";
+    }
+    void malformedLeavesFormUntouched() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        const QString kept = dir->filePath("kept.solmet");
+        QVERIFY(window->saveCase(kept));
+        typeAll(w(), {"lineEdit_streamDepth=2"}); // an unsaved edit
+        const auto before = snapshot(w());
+        const QString title = window->windowTitle();
+
+        const QString path = dir->filePath("case.solmet");
+        if (bytes == "<dir>")
+            QVERIFY(QDir(dir->path()).mkdir("case.solmet"));
+        else if (bytes != "<none>")
+            writeFile(path, bytes);
+        const auto seen = boxes->capture([&] { QVERIFY(!window->openCase(path)); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QString("Error"));
+        QVERIFY2(seen[0].text.contains(why), qPrintable(seen[0].text));
+        QCOMPARE(snapshot(w()), before);
+        QCOMPARE(combo(w(), "comboBox_product")->currentText(), QString("Phos-Chek MVP-Fx"));
+        QCOMPARE(window->windowTitle(), title);
+        QCOMPARE(window->casePath(), QFileInfo(kept).absoluteFilePath());
+        QVERIFY(window->isWindowModified());
+    }
+
+    // Unsaved changes before close, New and Open: Save writes them and goes
+    // on, Discard goes on without them, Cancel keeps everything.
+    void unsavedChangesPrompt_data() {
+        QTest::addColumn<QString>("act"); // close, new, open
+        QTest::addColumn<int>("button");
+        for (const char* act : {"close", "new", "open"}) {
+            QTest::addRow("%s, save", act) << act << int(QMessageBox::Save);
+            QTest::addRow("%s, discard", act) << act << int(QMessageBox::Discard);
+            QTest::addRow("%s, cancel", act) << act << int(QMessageBox::Cancel);
+        }
+    }
+    void unsavedChangesPrompt() {
+        QFETCH(QString, act);
+        QFETCH(int, button);
+        // Another case to open.
+        {
+            auto other = freshWindow();
+            choose(other.get(), "comboBox_shape", "Circle");
+            typeAll(other.get(), {"lineEdit_circleRadius=99"});
+            QVERIFY(other->saveCase(dir->filePath("other.solmet")));
+            other->setWindowModified(false);
+        }
+        boxes->capture([&] { enterCase(w()); });
+        const QString path = dir->filePath("mine.solmet");
+        QVERIFY(window->saveCase(path));
+        const QByteArray saved = contents(path);
+        typeAll(w(), {"lineEdit_streamWidth=77"});
+        QVERIFY(window->isWindowModified());
+        const auto before = snapshot(w());
+
+        const auto seen = boxes->capture(
+            [&] {
+                if (act == "close") window->close();
+                if (act == "new") action(w(), "actionNew")->trigger();
+                if (act == "open") action(w(), "actionOpen")->trigger();
+            },
+            answer(QMessageBox::StandardButton(button), dir->filePath("other.solmet")));
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen[0].title, QString("Unsaved Changes"));
+        QVERIFY2(seen[0].text.contains("mine.solmet"), qPrintable(seen[0].text));
+        QCOMPARE(seen[0].buttons, 3);
+        QCOMPARE(seen.size(), act == "open" && button != QMessageBox::Cancel ? 2 : 1);
+
+        const bool went_on = button != QMessageBox::Cancel;
+        const QByteArray now = contents(path);
+        QCOMPARE(now.contains("\"width_ft\": \"77\""), button == QMessageBox::Save);
+        if (button != QMessageBox::Save) QCOMPARE(now, saved);
+        if (act == "close") QCOMPARE(window->isVisible(), !went_on);
+        if (!went_on) {
+            QCOMPARE(snapshot(w()), before);
+            QVERIFY(window->isWindowModified());
+            QCOMPARE(window->casePath(), QFileInfo(path).absoluteFilePath());
+        } else if (act == "new") {
+            QCOMPARE(field(w(), "lineEdit_streamWidth"), QString());
+            QCOMPARE(combo(w(), "comboBox_shape")->currentIndex(), 0);
+            QCOMPARE(combo(w(), "comboBox_product")->currentIndex(), 0);
+            QCOMPARE(field(w(), "lineEdit_mixRatio"), QString());
+            QCOMPARE(window->casePath(), QString());
+            QCOMPARE(window->windowTitle(), QString("Untitled[*] - BRAVIK SOLMET"));
+        } else if (act == "open") {
+            QCOMPARE(field(w(), "lineEdit_circleRadius"), QString("99"));
+            QCOMPARE(field(w(), "lineEdit_streamWidth"), QString());
+            QVERIFY(window->casePath().endsWith("other.solmet"));
+        }
+        if (went_on && act != "close") QVERIFY(!window->isWindowModified());
+    }
+
+    // A save that cannot be written says why and leaves what is at the path,
+    // and the case stays unsaved.
+    void failedSaveKeepsTheOldFile() {
+        boxes->capture([&] { enterCase(w()); });
+        const QString folder = dir->filePath("taken.solmet");
+        QVERIFY(QDir(dir->path()).mkdir("taken.solmet"));
+        writeFile(folder + "/inside.txt", "kept");
+        const auto seen = boxes->capture([&] { QVERIFY(!window->saveCase(folder)); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QString("Error"));
+        QVERIFY2(seen[0].text.contains("taken.solmet"), qPrintable(seen[0].text));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(contents(folder + "/inside.txt"), QByteArray("kept"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->casePath(), QString());
+    }
+
+    // Save As through its dialog: the default suffix, the title, the recent list.
+    void saveAsAddsSuffixAndTitle() {
+        QCOMPARE(window->windowTitle(), QString("Untitled[*] - BRAVIK SOLMET"));
+        QVERIFY(!window->isWindowModified());
+        boxes->capture([&] { enterCase(w()); });
+        QVERIFY(window->isWindowModified());
+        const auto seen = boxes->capture([&] { action(w(), "actionSave")->trigger(); },
+                                         answer(QMessageBox::Ok, dir->filePath("plain")));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(QFileInfo(dir->filePath("plain.solmet")).isFile());
+        QCOMPARE(window->windowTitle(), QString("plain.solmet[*] - BRAVIK SOLMET"));
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(action(w(), "actionSave")->shortcut(), QKeySequence(QKeySequence::Save));
+
+        // Any edit marks the case again; Save writes to its file without asking.
+        boxes->capture([&] { choose(w(), "comboBox_product", "Phos-Chek MVP-F"); });
+        QVERIFY(window->isWindowModified());
+        QVERIFY(boxes->capture([&] { action(w(), "actionSave")->trigger(); }).isEmpty());
+        QVERIFY(contents(dir->filePath("plain.solmet")).contains("Phos-Chek MVP-F\""));
+
+        // The recent list names the file, and forgets it once it is gone.
+        auto* recent = w()->findChild<QMenu*>("menuRecent");
+        emit recent->aboutToShow();
+        QVERIFY(!recent->actions().isEmpty());
+        QCOMPARE(recent->actions().first()->data().toString(),
+                 QFileInfo(dir->filePath("plain.solmet")).absoluteFilePath());
+        QFile::remove(dir->filePath("plain.solmet"));
+        emit recent->aboutToShow();
+        for (QAction* a : recent->actions())
+            QVERIFY(a->data().toString() !=
+                    QFileInfo(dir->filePath("plain.solmet")).absoluteFilePath());
+    }
+
+    // The recent list keeps the eight cases saved or opened last, newest first.
+    void recentListKeepsEight() {
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(window->saveCase(dir->filePath(QStringLiteral("case%1.solmet").arg(i))));
+        QVERIFY(window->openCase(dir->filePath("case3.solmet")));
+        auto* recent = w()->findChild<QMenu*>("menuRecent");
+        emit recent->aboutToShow();
+        QStringList names;
+        for (QAction* a : recent->actions())
+            names << QFileInfo(a->data().toString()).fileName();
+        QCOMPARE(names,
+                 QStringList({"case3.solmet", "case9.solmet", "case8.solmet", "case7.solmet",
+                              "case6.solmet", "case5.solmet", "case4.solmet", "case2.solmet"}));
+    }
+
+    // Copy Results: one "label, value, unit" row per input and result.
+    void copyResults() {
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        QVERIFY(!field(w(), "lineEdit_reachLength").isEmpty());
+        action(w(), "actionCopyResults")->trigger();
+        QCOMPARE(action(w(), "actionCopyResults")->shortcut(), QKeySequence("Ctrl+Shift+C"));
+        const QString text = QApplication::clipboard()->text();
+        const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            QCOMPARE(line.count('\t'), 2);
+        for (const QString& expected :
+             {QString("Errant drop shape\tRectangle\t"), QString("Length\t30\tfeet"),
+              QString("Product\tPhos-Chek MVP-Fx\t"),
+              QString("Application Rate\t6\tgallons per 100 square feet"),
+              QString("Stream Width\t10\tfeet"), QString("Slope\t0.5\tpercent"),
+              QString("Toxicity Value*\t202.4\tmg / L"), QString("Area\t300.0\tsquare feet"),
+              "Affected reach length\t" + field(w(), "lineEdit_reachLength") + "\tfeet",
+              "Maximum exposure time over toxicity value\t" + field(w(), "lineEdit_exposureTime") +
+                  "\thours"})
+            QVERIFY2(lines.contains(expected), qPrintable(expected + " in\n" + text));
+    }
+
+    void labelAndUnit_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("unit") << "Stream Width (feet)"
+                              << "Stream Width"
+                              << "feet";
+        QTest::newRow("footnote mark") << "Toxicity Value (mg / L)*"
+                                       << "Toxicity Value*"
+                                       << "mg / L";
+        QTest::newRow("last parentheses") << "Axis (R2) length (feet)"
+                                          << "Axis (R2) length"
+                                          << "feet";
+        QTest::newRow("none") << "Errant drop shape"
+                              << "Errant drop shape"
+                              << "";
+    }
+    void labelAndUnit() {
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        const auto [n, u] = solmet::app::label_and_unit(label);
+        QCOMPARE(n, name);
+        QCOMPARE(u, unit);
+        // A tab or line break typed into a value stays within its cell.
+        QCOMPARE(solmet::app::tab_separated({{label, "a\tb\nc"}}),
+                 name + "\ta b c\t" + unit + "\n");
+    }
+
+    // Export Report: a PDF holding the program and version, the incident,
+    // the inputs, the results, the panel's figures and the point of interest.
+    void exportReport() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QFAIL("pdftotext (poppler-utils) is needed to read the report");
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        const sample::Stream stream;
+        window->showProfile(sample::figures(stream), sample::profile(stream), [stream](double x) {
+            return PointHistory(sample::history(stream, x));
+        });
+        window->resultsPanel()->setPoint(2000);
+        const QString path = dir->filePath("report.pdf");
+        const auto seen = boxes->capture([&] { action(w(), "actionExportReport")->trigger(); },
+                                         answer(QMessageBox::Ok, dir->filePath("report")));
+        QCOMPARE(seen.size(), 1);
+        const QString text = pdfText(path);
+        QVERIFY2(!text.isEmpty(), "no PDF text");
+        for (const QString& expected :
+             {program, QString("Stream Width (feet)"), QString("Phos-Chek MVP-Fx"),
+              QString("Area (square feet)"), field(w(), "lineEdit_load"),
+              field(w(), "lineEdit_reachLength"), QString("Affected reach"),
+              QString("Arrival above the toxicity value"),
+              QString("Peak concentration along the stream"),
+              QString("Concentration at the point of interest"), QString("Disclaimer"),
+              QString("Assumptions"), QDate::currentDate().toString(Qt::ISODate)})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text.left(2000)));
+        // The plots, drawn at print resolution, make the file far larger than text.
+        QVERIFY(QFileInfo(path).size() > 50 * 1024);
+    }
+
+    // Print… sends the report's pages to the printer chosen in the print
+    // dialog; here the dialog's own print-to-file.
+    void printThroughTheDialog() {
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        const QString path = dir->filePath("printed.pdf");
+        const auto seen = boxes->capture([&] { action(w(), "actionPrint")->trigger(); },
+                                         [&](const SeenBox& box) {
+                                             auto* name =
+                                                 box.widget->findChild<QLineEdit*>("filename");
+                                             if (name) name->setText(path);
+                                             QMetaObject::invokeMethod(box.widget, "accept");
+                                         });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].className, QString("QPrintDialog"));
+        QCOMPARE(action(w(), "actionPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(program) && text.contains("Stream Width (feet)"),
+                 qPrintable(text.left(1000)));
+    }
+
+    void caseArgument_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("none") << QStringList{"solmet"} << "";
+        QTest::newRow("a case") << QStringList{"solmet", "case.solmet"} << "case.solmet";
+        QTest::newRow("after an option")
+            << QStringList{"solmet", "-v", "a b.solmet"} << "a b.solmet";
+        QTest::newRow("after --") << QStringList{"solmet", "--", "-odd.solmet"} << "-odd.solmet";
+    }
+    void caseArgument() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, path);
+        QCOMPARE(solmet::app::case_argument(arguments), path);
+    }
+
+    // `solmet case.solmet` opens the case once the event loop runs.
+    void opensTheCaseOnTheCommandLine() {
+        boxes->capture([&] { enterCase(w()); });
+        const QString path = dir->filePath("cli.solmet");
+        QVERIFY(window->saveCase(path));
+        auto started = freshWindow();
+        solmet::app::open_case_argument(*started, {"solmet", path});
+        QCOMPARE(field(started.get(), "lineEdit_streamWidth"), QString()); // not yet
+        QTRY_COMPARE(field(started.get(), "lineEdit_streamWidth"), QString("10"));
+        QCOMPARE(started->windowTitle(), QString("cli.solmet[*] - BRAVIK SOLMET"));
+        started.reset();
+    }
+};
+
+QTEST_MAIN(CaseWindowTest)
+#include "test_case_window.moc"

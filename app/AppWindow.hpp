@@ -66,6 +66,11 @@ class AppWindow : public QMainWindow {
     AppWindow();
     ~AppWindow() override;
 
+    // What Export Report and Print put on the page for the case on screen:
+    // the form, the incident, the results panel's figures and plots, and the
+    // uncertainty range when one is shown.
+    solmet::app::ReportContent reportContent() const;
+
     // Replaces the spill driver. For tests that watch what the window passes
     // to the model or feed it chosen results; the program never calls it.
     // A driver that gives only the two results leaves the panel empty.
@@ -182,7 +187,6 @@ class AppWindow : public QMainWindow {
     bool saveCaseAs();
     void rememberRecent(const QString& path);
     void refreshRecentMenu();
-    solmet::app::ReportContent reportContent() const;
 
     // Reads a field by the text-to-number rule; throws FieldNotANumber naming
     // the field by its label.

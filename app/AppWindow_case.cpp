@@ -366,6 +366,10 @@ solmet::app::ReportContent AppWindow::reportContent() const {
                                                            report_plot_mm, report_dpi)});
         }
     }
+    if (results_panel->hasRange()) {
+        for (const auto& [label, value] : results_panel->rangeLines())
+            content.range.append({label, value});
+    }
     content.assumptions = QString::fromUtf8(solmet::app::assumptions_text);
     content.disclaimer = QString::fromUtf8(solmet::app::disclaimer_text);
     return content;

@@ -309,6 +309,14 @@ class RangesTest : public QObject {
         QVERIFY(lines[1].second.endsWith(")")); // "... ft, x mi (y km)"
         QCOMPARE(lines[6].first, QString("Longest exposure, median"));
         QCOMPARE(lines[10], qMakePair(QString("Samples"), QString("16")));
+
+        // The report of the case shows the same percentiles.
+        const auto report = window->reportContent().range;
+        QCOMPARE(report.size(), lines.size());
+        for (int k = 0; k < lines.size(); ++k) {
+            QCOMPARE(report[k].label, lines[k].first);
+            QCOMPARE(report[k].value, lines[k].second);
+        }
     }
 
     // Failed samples are counted and grouped by reason in the panel and in

@@ -80,42 +80,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 
 constexpr std::array shapes{Shape::rectangle, Shape::ellipse, Shape::circle};
 
-Keys dimension_keys(Shape shape) {
-    switch (shape) {
-    case Shape::rectangle:
-        return {key::drop_length, key::drop_width};
-    case Shape::ellipse:
-        return {key::r1, key::r2};
-    case Shape::circle:
-        return {key::radius};
-    }
-    return {};
-}
-
-// The shape, in any case, and no dimension of another shape: the form
-// disables and empties those fields, so a value there is a mistake.
-Shape read_shape(const json& record, const InputNamer& name) {
-    require(record, {key::shape}, name);
-    const json& value = record.at(key::shape);
-    const std::string t = value.is_string() ? value.get<std::string>() : value.dump();
-    const auto it = std::find_if(shapes.begin(), shapes.end(),
-                                 [&](Shape s) { return same_ignoring_case(t, shape_name(s)); });
-    if (it == shapes.end()) {
-        throw InputProblem(name(key::shape) + " must be rectangle, ellipse or circle, not " +
-                           shown(t));
-    }
-    for (const Shape other : shapes) {
-        if (other == *it) continue;
-        for (const char* k : dimension_keys(other)) {
-            if (given(record, k)) {
-                throw InputProblem(name(k) + " is not a dimension of a " + shape_name(*it) +
-                                   " (it takes " + named(dimension_keys(*it), name, " and ") + ")");
-            }
-        }
-    }
-    return *it;
-}
-
 Keys with(Keys keys, const Keys& more) {
     keys.insert(keys.end(), more.begin(), more.end());
     return keys;
@@ -212,6 +176,42 @@ bool known_key(const std::string& k) {
 }
 
 } // namespace
+
+Keys dimension_keys(Shape shape) {
+    switch (shape) {
+    case Shape::rectangle:
+        return {key::drop_length, key::drop_width};
+    case Shape::ellipse:
+        return {key::r1, key::r2};
+    case Shape::circle:
+        return {key::radius};
+    }
+    return {};
+}
+
+// The shape, in any case, and no dimension of another shape: the form
+// disables and empties those fields, so a value there is a mistake.
+Shape read_shape(const json& record, const InputNamer& name) {
+    require(record, {key::shape}, name);
+    const json& value = record.at(key::shape);
+    const std::string t = value.is_string() ? value.get<std::string>() : value.dump();
+    const auto it = std::find_if(shapes.begin(), shapes.end(),
+                                 [&](Shape s) { return same_ignoring_case(t, shape_name(s)); });
+    if (it == shapes.end()) {
+        throw InputProblem(name(key::shape) + " must be rectangle, ellipse or circle, not " +
+                           shown(t));
+    }
+    for (const Shape other : shapes) {
+        if (other == *it) continue;
+        for (const char* k : dimension_keys(other)) {
+            if (given(record, k)) {
+                throw InputProblem(name(k) + " is not a dimension of a " + shape_name(*it) +
+                                   " (it takes " + named(dimension_keys(*it), name, " and ") + ")");
+            }
+        }
+    }
+    return *it;
+}
 
 std::string kind_of(const json& value) {
     const std::string type = value.type_name();

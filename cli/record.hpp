@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace solmet::cli {
 
@@ -66,6 +67,14 @@ std::string kind_of(const nlohmann::json& value);
 LoadInputs read_load_inputs(const nlohmann::json& record, const InputNamer& name);
 ReachInputs read_reach_inputs(const nlohmann::json& record, const InputNamer& name);
 RunInputs read_run_inputs(const nlohmann::json& record, const InputNamer& name);
+
+// The dimension keys of a drop shape (drop_length_ft and drop_width_ft for a
+// rectangle, ...).
+std::vector<const char*> dimension_keys(Shape shape);
+
+// The shape a record names, in any case; a dimension of another shape given
+// as well is refused. Throws InputProblem.
+Shape read_shape(const nlohmann::json& record, const InputNamer& name);
 
 using Scenario = std::variant<ReachInputs, RunInputs>;
 

@@ -1,5 +1,6 @@
 #include "routing.hpp"
 
+#include "convolution_kernel.hpp"
 #include "toolkit.hpp"
 #include "vector_math.hpp"
 
@@ -273,10 +274,90 @@ class ChunkPlan {
     Vector table_;
 };
 
+// The routing on a CPU with the fused kernels, for a record of strictly
+// ascending finite times through a reach of finite, positive length, velocity
+// and dispersion (fused_routing_applies). Per output time, over the band of
+// nodes that can contribute: every chunk of 16 nodes gets a bound of what it
+// can add; the chunk of the largest bound is summed first, then every chunk
+// whose bound is at least 2^-61 of that sum divided by the number of chunks,
+// in runs of neighbours. The chunks left out add less than 2^-61 of the final
+// sum together (every term is >= 0 when the record is bounded), which moves
+// the value by less than 1e-13 of itself. A record that cannot be bounded is
+// summed over the whole band. Each output time is computed on its own, so one
+// can be had without the others, the same to the last bit.
+class FusedRouting {
+  public:
+    FusedRouting(double D, double U, double K, const Vector& t1, const Vector& f1)
+        : D_(D), U_(U), K_(K), frac_(linear_grid(0, 1, ntau)),
+          reach_(D, U, K, t1.data(), f1.data(), t1.size(), frac_.data()),
+          src_(source_window(t1, f1)) {}
+
+    // The routed concentration at output time ti (s).
+    double at(double ti) const {
+        constexpr std::size_t W = convolution_chunk;
+        const double dfrac = frac_[1] - frac_[0];
+        std::size_t lo, hi;
+        if (!active_nodes(ti, D_, U_, K_, src_, lo, hi)) return 0.0;
+        if (!reach_.bounded() || hi - lo < 2 * W)
+            return ti * dfrac * convolution_node_sum(reach_, ti, lo, hi);
+        double bound[(ntau + W - 1) / W];
+        convolution_chunk_bounds(reach_, ti, lo, hi, bound);
+        const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
+        const std::size_t top =
+            static_cast<std::size_t>(std::max_element(bound, bound + nq) - bound);
+        // Chunks c..e as one run of nodes: long runs keep the kernel's loop busy.
+        auto run_sum = [&](std::size_t c, std::size_t e) {
+            return convolution_node_sum(reach_, ti, std::max((q0 + c) * W, lo),
+                                        std::min((q0 + e) * W + W - 1, hi));
+        };
+        double sum = run_sum(top, top);
+        const double cut = 0x1p-61 / static_cast<double>(nq) / (1 + 1e-12) * sum;
+        for (std::size_t c = 0; c < nq;) {
+            if (c == top || bound[c] < cut) {
+                ++c;
+                continue;
+            }
+            std::size_t e = c;
+            while (e + 1 < nq && e + 1 != top && bound[e + 1] >= cut)
+                ++e;
+            sum += run_sum(c, e);
+            c = e + 1;
+        }
+        return ti * dfrac * sum;
+    }
+
+  private:
+    double D_, U_, K_;
+    Vector frac_;
+    ConvolutionReach reach_;
+    SourceWindow src_;
+};
+
+bool fused_routing_applies(double D, double U, double K, const Vector& t1) {
+    bool fused = convolution_kernel_available() && t1.size() >= 2 && std::isfinite(D) && D > 0 &&
+                 std::isfinite(U) && U > 0 && std::isfinite(K) && K > 0 && std::isfinite(t1[0]);
+    for (std::size_t k = 0; k + 1 < t1.size() && fused; ++k)
+        fused = std::isfinite(t1[k + 1]) && t1[k] < t1[k + 1];
+    return fused;
+}
+
+// The routed record on the window ending at tmax (s), every output time by
+// the fused routing.
+ConcentrationRecord route_window(const FusedRouting& routing, const Vector& t1, double tmax) {
+    ConcentrationRecord out;
+    out.t = linear_grid(min_element(t1), tmax, nt);
+    out.C.resize(nt);
+    for (std::size_t i = 0; i < nt; ++i)
+        out.C[i] = routing.at(out.t[i]);
+    return out;
+}
+
 } // namespace
 
 ConcentrationRecord compute_conc_C0tfn(double x, double x0, double U, double K, const Vector& t1,
                                        const Vector& f1, double tmax) {
+    if (fused_routing_applies(x - x0, U, K, t1))
+        return route_window(FusedRouting(x - x0, U, K, t1, f1), t1, tmax);
     ConcentrationRecord out;
     out.t = linear_grid(min_element(t1), tmax, nt);
     out.C.assign(nt, 0.0);
@@ -420,7 +501,6 @@ ExposureCrossings exposure_crossings(const Vector& t, const Vector& C, double Ct
 RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector& tu,
                         const Vector& Cu_in, double tmax, double Ct) {
     RoutedPoint p;
-    p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
     // Cut off: the last output time holds the largest value (the cloud is
     // still rising, or has not arrived at all and the curve is all zeros), or
     // the tail is still at or above Ct.
@@ -428,6 +508,24 @@ RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector
         const double last = r.C.back();
         return last >= max_whole(r.C) || last >= Ct;
     };
+    if (fused_routing_applies(xd - x0, Ui, Ki, tu)) {
+        // The fused routing computes each output time on its own, the same to
+        // the last bit as within the whole window, so a window whose last
+        // time (tmax exactly) already holds Ct or more is known to be cut off
+        // from that one time, and is widened without routing the others.
+        const FusedRouting routing(xd - x0, Ui, Ki, tu, Cu_in);
+        for (;;) {
+            while (p.reroutes < max_window_doublings && routing.at(tmax) >= Ct) {
+                tmax *= 2;
+                ++p.reroutes;
+            }
+            p.rec = route_window(routing, tu, tmax);
+            if (!cut_off(p.rec) || p.reroutes >= max_window_doublings) return p;
+            tmax *= 2;
+            ++p.reroutes;
+        }
+    }
+    p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
     while (cut_off(p.rec) && p.reroutes < max_window_doublings) {
         tmax *= 2;
         ++p.reroutes;

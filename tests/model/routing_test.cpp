@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -326,9 +328,92 @@ TEST(ConcentrationRouting, NodesLeftOutMoveEachTimeByLessThan1e13) {
             solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
         const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
         ASSERT_EQ(got.C.size(), want.C.size());
+        // Relative to the value, down to the smallest normal double: below it
+        // a value keeps fewer than 53 bits and its last ones are rounding noise
+        // in the plain sum as much as in the kept nodes.
         for (std::size_t k = 0; k < want.C.size(); ++k)
-            ASSERT_NEAR(got.C[k], want.C[k], 1e-13 * std::fabs(want.C[k]))
+            ASSERT_NEAR(got.C[k], want.C[k],
+                        1e-13 * std::max(std::fabs(want.C[k]), std::numeric_limits<double>::min()))
                 << "time " << k << " (" << want.t[k] << " s)";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Random reaches and records, against the convolution over all nodes: the
+// shapes the march carries (a slug, a routed cloud, a record starting late),
+// records much finer and much coarser than the node spacing, uneven record
+// times and NaN inside a record, over Peclet numbers from 0.1 to 1e5.
+TEST(ConcentrationRouting, RandomReachesAndRecordsMatchThePlainSum) {
+    std::mt19937_64 rng(20261215);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<>(a, b)(rng); };
+    auto log_uniform = [&](double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); };
+    const std::size_t sizes[] = {2, 7, 100, 400, 3000};
+    for (int n = 0; n < 24; ++n) {
+        const std::size_t m = sizes[n % std::size(sizes)];
+        const double U = log_uniform(0.05, 2), K = log_uniform(0.05, 50);
+        const double x0 = log_uniform(100, 1e5), D = x0 * log_uniform(0.01, 3);
+        const double start = n % 3 == 0 ? uniform(0, 2000) : 0.0;
+        const double span = log_uniform(500, 1e5);
+        Vector t1 = solmet::linear_grid(start, start + span, m);
+        if (n % 4 == 1)
+            for (std::size_t k = 1; k + 1 < m; ++k) // uneven, still ascending
+                t1[k] += uniform(-0.45, 0.45) * span / static_cast<double>(m - 1);
+        const double centre = start + uniform(0.2, 0.8) * span, width = span * log_uniform(0.02, 0.3);
+        Vector f1(m);
+        for (std::size_t k = 0; k < m; ++k)
+            f1[k] = 1e5 * std::exp(-std::pow((t1[k] - centre) / width, 2));
+        if (n % 6 == 5 && m > 4) f1[m / 2] = nan;
+        const double tmax = start + (span + D / U) * log_uniform(0.3, 3);
+        SCOPED_TRACE("case " + std::to_string(n) + ": m " + std::to_string(m) + ", U " +
+                     std::to_string(U) + ", K " + std::to_string(K) + ", D " + std::to_string(D));
+        const ConcentrationRecord got = solmet::compute_conc_C0tfn(x0 + D, x0, U, K, t1, f1, tmax);
+        const ConcentrationRecord want = plain_routing(x0 + D, x0, U, K, t1, f1, tmax);
+        ASSERT_EQ(got.t, want.t);
+        for (std::size_t k = 0; k < want.C.size(); ++k)
+            ASSERT_NEAR(got.C[k], want.C[k],
+                        1e-13 * std::max(std::fabs(want.C[k]), std::numeric_limits<double>::min()))
+                << "time " << k << " (" << want.t[k] << " s)";
+    }
+}
+
+// route_point widens a window as soon as its last time holds Ct, without
+// routing the window's other times: the windows it keeps and the curves it
+// returns are those of routing every window whole and testing it.
+TEST(RoutePoint, WidensTheWindowsTheWholeRoutingWouldWiden) {
+    const Vector t1 = solmet::linear_grid(0, 20000, 400);
+    Vector f1(400);
+    for (std::size_t k = 0; k < 400; ++k)
+        f1[k] = 2e5 * std::exp(-std::pow((t1[k] - 9000) / 2500, 2));
+    struct Case {
+        const char* what;
+        double xd, x0, U, K, tmax, Ct;
+    };
+    const Case cases[] = {
+        {"the window holds the cloud", 3000, 1000, 0.5, 5, 40000, 1000},
+        {"the tail still above Ct at the end", 3000, 1000, 0.5, 5, 14000, 1000},
+        {"the cloud still rising, below Ct", 30000, 1000, 0.5, 5, 40000, 1e9},
+        {"far downstream: several widenings", 300000, 1000, 0.5, 20, 30000, 1000},
+        {"never clear of Ct", 3000, 1000, 0.5, 5, 14000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The window rule written out on whole routings.
+        double tmax = c.tmax;
+        int reroutes = 0;
+        ConcentrationRecord want = solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
+        while ((want.C.back() >= solmet::max_whole(want.C) || want.C.back() >= c.Ct) &&
+               reroutes < solmet::max_window_doublings) {
+            tmax *= 2;
+            ++reroutes;
+            want = solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
+        }
+        const solmet::RoutedPoint got = solmet::route_point(c.xd, c.x0, c.U, c.K, t1, f1, c.tmax, c.Ct);
+        EXPECT_EQ(got.reroutes, reroutes);
+        EXPECT_EQ(got.rec.t, want.t);
+        EXPECT_EQ(got.rec.C, want.C);
     }
 }
 

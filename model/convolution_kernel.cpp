@@ -17,12 +17,71 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
+// The record at tau by the rule of interpolate_linear: the largest k with
+// t1[k] <= tau, clamped to the last interval. For the rare node whose guessed
+// interval did not hold it (a source time on a record time, up to rounding,
+// or an uneven record).
+double record_at(const double* t1, const double* f1, const double* slopes, std::size_t m,
+                 double tau) {
+    const std::size_t found = static_cast<std::size_t>(std::upper_bound(t1, t1 + m, tau) - t1);
+    const std::size_t k = std::clamp<std::size_t>(found, 1, m - 1) - 1;
+    return slopes[k] * (tau - t1[k]) + f1[k];
+}
+
+} // namespace
+
+ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t1, const double* f1,
+                                   std::size_t m, const double* frac)
+    : D_(D), U_(U), K_(K), c4K_(4.0 * K), c_rho_(D / std::sqrt(4.0 * pi * K)),
+      // The root of d(log rho)/ds = 0, written without the cancellation of
+      // (sqrt(36 K^2 + 4 U^2 D^2) - 6 K) / (2 U^2).
+      s_mode_(2 * D * D / (std::sqrt(36 * K * K + 4 * U * U * D * D) + 6 * K)), t1_(t1), f1_(f1),
+      m_(m), inv_h_(static_cast<double>(m - 1) / (t1[m - 1] - t1[0])), frac_(frac), slopes_(m - 1) {
+    for (std::size_t k = 0; k + 1 < m; ++k)
+        slopes_[k] = (f1[k + 1] - f1[k]) / (t1[k + 1] - t1[k]);
+    bounded_ = true;
+    const double h = (t1[m - 1] - t1[0]) / static_cast<double>(m - 1);
+    for (std::size_t k = 0; k < m && bounded_; ++k)
+        bounded_ = !(f1[k] < 0) && !std::isinf(f1[k]) &&
+                   std::fabs(t1[k] - (t1[0] + static_cast<double>(k) * h)) <= 0.25 * h;
+    if (!bounded_) return;
+    constexpr std::size_t W = convolution_chunk, nodes = 1000;
+    for (std::size_t a = 0; a < nodes; a += W) {
+        chunk_first_.push_back(frac[a]);
+        chunk_last_.push_back(frac[std::min(a + W, nodes) - 1]);
+    }
+    levels_ = 1;
+    while ((std::size_t{1} << levels_) <= m)
+        ++levels_;
+    table_.assign(levels_ * m, 0.0);
+    for (std::size_t k = 0; k < m; ++k)
+        table_[k] = f1[k] > 0 ? f1[k] : 0.0;
+    for (std::size_t l = 1; l < levels_; ++l)
+        for (std::size_t k = 0; k + (std::size_t{1} << l) <= m; ++k)
+            table_[l * m + k] = std::max(table_[(l - 1) * m + k],
+                                         table_[(l - 1) * m + k + (std::size_t{1} << (l - 1))]);
+}
+
+bool convolution_kernel_available() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return has;
+}
+// The kernels below are compiled for AVX-512F and run only where the CPU has
+// it (convolution_kernel_available).
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+
+namespace {
+
 // exp(x) for eight doubles: x = n ln2 + r with |r| <= ln2/2, e^r by its Taylor
 // series to r^13 (truncation below 5e-18), 2^n applied by vscalefpd, which
 // rounds once into the subnormal range as std::exp does and gives 0 below it.
 // Within 2 ulp of std::exp for x <= 709; 0 for x < -746 and -inf, NaN for NaN.
 // Inline, so the routing's inner loop makes no call.
-__attribute__((target("avx512f"), always_inline)) inline __m512d exp8(__m512d x) {
+__attribute__((always_inline)) inline __m512d exp8(__m512d x) {
     const __m512d log2e = _mm512_set1_pd(1.4426950408889634);
     const __m512d ln2_hi = _mm512_set1_pd(6.93147180369123816490e-01); // n ln2_hi exact
     const __m512d ln2_lo = _mm512_set1_pd(1.90821492927058770002e-10);
@@ -52,53 +111,48 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d exp8(__m512d x)
     return _mm512_mask_mov_pd(e, under, _mm512_setzero_pd());
 }
 
-// The record at tau by the rule of interpolate_linear: the largest k with
-// t1[k] <= tau, clamped to the last interval. For the rare node whose guessed
-// interval did not hold it (a source time on a record time, up to rounding,
-// or an uneven record).
-double record_at(const double* t1, const double* f1, const double* slopes, std::size_t m,
-                 double tau) {
-    const std::size_t found = static_cast<std::size_t>(std::upper_bound(t1, t1 + m, tau) - t1);
-    const std::size_t k = std::clamp<std::size_t>(found, 1, m - 1) - 1;
-    return slopes[k] * (tau - t1[k]) + f1[k];
+// The exponent -(D - U s)^2 / (4 K s) of rho, from a reciprocal estimate
+// (vrcp14pd), two Newton steps and one residual correction: within an ulp of
+// the division, which matters because the exponent reaches -700 in the far
+// tails and exp multiplies its error by that much.
+__attribute__((always_inline)) inline __m512d exponent8(__m512d s, __m512d D, __m512d U,
+                                                        __m512d c4K) {
+    const __m512d two = _mm512_set1_pd(2.0);
+    const __m512d dd = _mm512_sub_pd(D, _mm512_mul_pd(U, s));
+    const __m512d num = _mm512_mul_pd(dd, dd);
+    const __m512d den = _mm512_mul_pd(c4K, s);
+    __m512d rcp = _mm512_rcp14_pd(den);
+    rcp = _mm512_mul_pd(rcp, _mm512_fnmadd_pd(den, rcp, two));
+    rcp = _mm512_mul_pd(rcp, _mm512_fnmadd_pd(den, rcp, two));
+    __m512d q = _mm512_mul_pd(num, rcp);
+    q = _mm512_fmadd_pd(_mm512_fnmadd_pd(q, den, num), rcp, q);
+    return _mm512_sub_pd(_mm512_setzero_pd(), q);
+}
+
+// s^-3/2 = y^3 with y = s^-1/2 from vrsqrt14pd and two Newton steps
+// y <- y (3 - s y^2)/2 (within about 2 ulp): no division, no square root.
+__attribute__((always_inline)) inline __m512d inv_s_three_halves8(__m512d s) {
+    const __m512d half = _mm512_set1_pd(0.5), three = _mm512_set1_pd(3.0);
+    __m512d y = _mm512_rsqrt14_pd(s);
+    y = _mm512_mul_pd(_mm512_mul_pd(half, y), _mm512_fnmadd_pd(_mm512_mul_pd(s, y), y, three));
+    y = _mm512_mul_pd(_mm512_mul_pd(half, y), _mm512_fnmadd_pd(_mm512_mul_pd(s, y), y, three));
+    return _mm512_mul_pd(_mm512_mul_pd(y, y), y);
 }
 
 } // namespace
 
-ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t1, const double* f1,
-                                   std::size_t m, const double* frac)
-    : D_(D), U_(U), K_(K), c4K_(4.0 * K), c_rho_(D / std::sqrt(4.0 * pi * K)),
-      // The root of d(log rho)/ds = 0, written without the cancellation of
-      // (sqrt(36 K^2 + 4 U^2 D^2) - 6 K) / (2 U^2).
-      s_mode_(2 * D * D / (std::sqrt(36 * K * K + 4 * U * U * D * D) + 6 * K)), t1_(t1), f1_(f1),
-      m_(m), inv_h_(static_cast<double>(m - 1) / (t1[m - 1] - t1[0])), frac_(frac), slopes_(m - 1) {
-    for (std::size_t k = 0; k + 1 < m; ++k)
-        slopes_[k] = (f1[k + 1] - f1[k]) / (t1[k + 1] - t1[k]);
-    bounded_ = true;
-    const double h = (t1[m - 1] - t1[0]) / static_cast<double>(m - 1);
-    for (std::size_t k = 0; k < m && bounded_; ++k)
-        bounded_ = !(f1[k] < 0) && !std::isinf(f1[k]) &&
-                   std::fabs(t1[k] - (t1[0] + static_cast<double>(k) * h)) <= 0.25 * h;
-    if (!bounded_) return;
-    levels_ = 1;
-    while ((std::size_t{1} << levels_) <= m)
-        ++levels_;
-    table_.assign(levels_ * m, 0.0);
-    for (std::size_t k = 0; k < m; ++k)
-        table_[k] = f1[k] > 0 ? f1[k] : 0.0;
-    for (std::size_t l = 1; l < levels_; ++l)
-        for (std::size_t k = 0; k + (std::size_t{1} << l) <= m; ++k)
-            table_[l * m + k] = std::max(table_[(l - 1) * m + k],
-                                         table_[(l - 1) * m + k + (std::size_t{1} << (l - 1))]);
-}
-
-bool convolution_kernel_available() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return has;
-}
+struct ConvolutionKernels {
+    // Whether every source time of nodes lo..hi lies within the record,
+    // short of its last time.
+    static bool within_record(const ConvolutionReach& r, double ti, std::size_t lo,
+                              std::size_t hi) {
+        return r.frac_[lo] * ti >= r.t1_[0] && r.frac_[hi] * ti < r.t1_[r.m_ - 1];
+    }
+    template <bool Edges>
+    static double node_run(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi);
+    static void chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
+                             double* bound);
+};
 
 // Eight nodes per step, every quantity in a register:
 //  - the exponent -(dd^2)/(4 K s) from a reciprocal estimate (vrcp14pd), two
@@ -113,8 +167,11 @@ bool convolution_kernel_available() {
 //  - NaN terms dropped by a mask, the sum kept in eight lanes (the order of
 //    accumulation moves only the last bits).
 // No division, square root or call in the loop: they were its slowest part.
-__attribute__((target("avx512f"))) double convolution_node_sum(const ConvolutionReach& r, double ti,
-                                                               std::size_t lo, std::size_t hi) {
+// Edges: some source time may lie before the record, past it or on its last
+// time; a run wholly inside the record is spared those tests.
+template <bool Edges>
+double ConvolutionKernels::node_run(const ConvolutionReach& r, double ti, std::size_t lo,
+                                    std::size_t hi) {
     const double* t1 = r.t1_;
     const double* f1 = r.f1_;
     const double* slopes = r.slopes_.data();
@@ -122,8 +179,7 @@ __attribute__((target("avx512f"))) double convolution_node_sum(const Convolution
     const __m512d vti = _mm512_set1_pd(ti);
     const __m512d vD = _mm512_set1_pd(r.D_), vU = _mm512_set1_pd(r.U_);
     const __m512d c4K = _mm512_set1_pd(r.c4K_), c_rho = _mm512_set1_pd(r.c_rho_);
-    const __m512d half = _mm512_set1_pd(0.5), two = _mm512_set1_pd(2.0),
-                  three = _mm512_set1_pd(3.0);
+    const __m512d half = _mm512_set1_pd(0.5);
     const __m512d first = _mm512_set1_pd(t1[0]), last = _mm512_set1_pd(t1[m - 1]);
     const __m512d f_first = _mm512_set1_pd(f1[0]), f_last = _mm512_set1_pd(f1[m - 1]);
     const __m512d vinv_h = _mm512_set1_pd(r.inv_h_);
@@ -136,31 +192,16 @@ __attribute__((target("avx512f"))) double convolution_node_sum(const Convolution
         const __m512d tau = _mm512_mul_pd(_mm512_maskz_loadu_pd(live, r.frac_ + j), vti);
         const __m512d s = _mm512_sub_pd(vti, tau); // elapsed time since the source time
 
-        // exponent -(D - U s)^2 / (4 K s)
-        const __m512d dd = _mm512_sub_pd(vD, _mm512_mul_pd(vU, s));
-        const __m512d num = _mm512_mul_pd(dd, dd);
-        const __m512d den = _mm512_mul_pd(c4K, s);
-        __m512d rcp = _mm512_rcp14_pd(den);
-        rcp = _mm512_mul_pd(rcp, _mm512_fnmadd_pd(den, rcp, two));
-        rcp = _mm512_mul_pd(rcp, _mm512_fnmadd_pd(den, rcp, two));
-        __m512d q = _mm512_mul_pd(num, rcp);
-        q = _mm512_fmadd_pd(_mm512_fnmadd_pd(q, den, num), rcp, q);
-        // rho = D / sqrt(4 pi K) s^-3/2 exp(exponent)
-        __m512d y = _mm512_rsqrt14_pd(s);
-        y = _mm512_mul_pd(_mm512_mul_pd(half, y),
-                          _mm512_sub_pd(three, _mm512_mul_pd(s, _mm512_mul_pd(y, y))));
-        y = _mm512_mul_pd(_mm512_mul_pd(half, y),
-                          _mm512_sub_pd(three, _mm512_mul_pd(s, _mm512_mul_pd(y, y))));
-        // D / sqrt(4 pi K) s^-3/2, and exp(exponent) kept apart: as in the
-        // written formula, exp's factor comes last, so a term that falls into
-        // the subnormal range is rounded there once.
-        const __m512d pre = _mm512_mul_pd(c_rho, _mm512_mul_pd(_mm512_mul_pd(y, y), y));
-        const __m512d e = exp8(_mm512_sub_pd(zero, q));
+        // rho = D / sqrt(4 pi K) s^-3/2 exp(exponent), the two factors kept
+        // apart: as in the written formula, exp's factor comes last, so a term
+        // that falls into the subnormal range is rounded there once.
+        const __m512d pre = _mm512_mul_pd(c_rho, inv_s_three_halves8(s));
+        const __m512d e = exp8(exponent8(s, vD, vU, c4K));
 
         // u(tau): interval guessed, gathered, checked.
         __m512d kf = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_sub_pd(tau, first), vinv_h),
                                           _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        kf = _mm512_min_pd(_mm512_max_pd(kf, zero), kmax);
+        kf = _mm512_min_pd(Edges ? _mm512_max_pd(kf, zero) : kf, kmax);
         const __m256i k = _mm512_cvttpd_epi32(kf);
         // The eight source times ascend, so their intervals usually lie within
         // eight of the first one's: then the four values come from four loads
@@ -182,13 +223,16 @@ __attribute__((target("avx512f"))) double convolution_node_sum(const Convolution
             sl_k = _mm512_mask_i32gather_pd(zero, live, k, slopes, 8);
         }
         __m512d u = _mm512_add_pd(_mm512_mul_pd(sl_k, _mm512_sub_pd(tau, t_k)), f_k);
-        const __mmask8 before = _mm512_cmp_pd_mask(tau, first, _CMP_LT_OQ);
-        const __mmask8 after = _mm512_cmp_pd_mask(tau, last, _CMP_GT_OQ);
-        const __mmask8 at_end = _mm512_cmp_pd_mask(tau, last, _CMP_EQ_OQ);
+        __mmask8 before = 0, after = 0, at_end = 0;
+        if constexpr (Edges) {
+            before = _mm512_cmp_pd_mask(tau, first, _CMP_LT_OQ);
+            after = _mm512_cmp_pd_mask(tau, last, _CMP_GT_OQ);
+            at_end = _mm512_cmp_pd_mask(tau, last, _CMP_EQ_OQ);
+            u = _mm512_mask_mov_pd(u, before, f_first);
+            u = _mm512_mask_mov_pd(u, at_end, f_last);
+        }
         const __mmask8 inside =
             _mm512_cmp_pd_mask(t_k, tau, _CMP_LE_OQ) & _mm512_cmp_pd_mask(tau, t_k1, _CMP_LT_OQ);
-        u = _mm512_mask_mov_pd(u, before, f_first);
-        u = _mm512_mask_mov_pd(u, at_end, f_last);
         const unsigned stray = live & ~(inside | before | after | at_end) & 0xffu;
         if (stray != 0) {
             alignas(64) double tau_l[8], u_l[8];
@@ -213,9 +257,8 @@ __attribute__((target("avx512f"))) double convolution_node_sum(const Convolution
 // the samples of every interval those times can fall in when the record times
 // lie within a quarter spacing of the even grid. A chunk wholly past the
 // record reads NaN: it adds nothing.
-__attribute__((target("avx512f"))) void convolution_chunk_bounds(const ConvolutionReach& r,
-                                                                 double ti, std::size_t lo,
-                                                                 std::size_t hi, double* bound) {
+void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo,
+                                      std::size_t hi, double* bound) {
     constexpr std::size_t W = convolution_chunk;
     const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
     const double* t1 = r.t1_;
@@ -234,6 +277,7 @@ __attribute__((target("avx512f"))) void convolution_chunk_bounds(const Convoluti
     const __m512d vhi = _mm512_set1_pd(static_cast<double>(hi));
     const __m512d lane = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
     const __m512d margin = _mm512_set1_pd(1 + 1e-9);
+    const __m512d frac_lo = _mm512_set1_pd(r.frac_[lo]), frac_hi = _mm512_set1_pd(r.frac_[hi]);
     for (std::size_t c = 0; c < nq; c += 8) {
         const std::size_t n = std::min<std::size_t>(8, nq - c);
         const __mmask8 live = static_cast<__mmask8>((1u << n) - 1);
@@ -242,19 +286,20 @@ __attribute__((target("avx512f"))) void convolution_chunk_bounds(const Convoluti
         const __m512d b =
             _mm512_min_pd(_mm512_add_pd(_mm512_mul_pd(q, vW), _mm512_sub_pd(vW, one)), vhi);
         const __m512d count = _mm512_add_pd(_mm512_sub_pd(b, a), one);
-        const __m512d tau_a = _mm512_mul_pd(
-            _mm512_mask_i32gather_pd(zero, live, _mm512_cvttpd_epi32(a), r.frac_, 8), vti);
-        const __m512d tau_b = _mm512_mul_pd(
-            _mm512_mask_i32gather_pd(zero, live, _mm512_cvttpd_epi32(b), r.frac_, 8), vti);
+        // The fractions ascend, so the chunk's first and last node fractions
+        // are those of its whole-chunk ends, limited by lo and hi.
+        const __m512d frac_a =
+            _mm512_max_pd(_mm512_maskz_loadu_pd(live, r.chunk_first_.data() + q0 + c), frac_lo);
+        const __m512d frac_b =
+            _mm512_min_pd(_mm512_maskz_loadu_pd(live, r.chunk_last_.data() + q0 + c), frac_hi);
+        const __m512d tau_a = _mm512_mul_pd(frac_a, vti);
+        const __m512d tau_b = _mm512_mul_pd(frac_b, vti);
 
         // rho at its mode clamped into the chunk's elapsed times.
         const __m512d s_lo = _mm512_sub_pd(vti, tau_b), s_hi = _mm512_sub_pd(vti, tau_a);
         const __m512d s = _mm512_min_pd(_mm512_max_pd(s_mode, s_lo), s_hi);
-        const __m512d dd = _mm512_sub_pd(vD, _mm512_mul_pd(vU, s));
-        const __m512d expo = _mm512_div_pd(_mm512_mul_pd(dd, dd), _mm512_mul_pd(c4K, s));
-        const __m512d s3 = _mm512_mul_pd(_mm512_mul_pd(s, s), s);
-        __m512d rho = _mm512_mul_pd(_mm512_div_pd(c_rho, _mm512_sqrt_pd(s3)),
-                                    exp8(_mm512_sub_pd(zero, expo)));
+        __m512d rho = _mm512_mul_pd(_mm512_mul_pd(c_rho, inv_s_three_halves8(s)),
+                                    exp8(exponent8(s, vD, vU, c4K)));
         rho = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(s, zero, _CMP_GT_OQ), rho);
 
         // The record's largest sample over the chunk's intervals.
@@ -269,15 +314,39 @@ __attribute__((target("avx512f"))) void convolution_chunk_bounds(const Convoluti
         const __m512d row = _mm512_mul_pd(level, vm);
         const __m512d i1 = _mm512_add_pd(row, ka);
         const __m512d i2 = _mm512_add_pd(row, _mm512_sub_pd(_mm512_add_pd(kb, one), span));
+        // Two table reads per chunk, by scalar loads: on this kind of CPU a
+        // gather of eight costs several times eight loads.
         const double* table = r.table_.data();
-        __m512d rec =
-            _mm512_max_pd(_mm512_mask_i32gather_pd(zero, live, _mm512_cvttpd_epi32(i1), table, 8),
-                          _mm512_mask_i32gather_pd(zero, live, _mm512_cvttpd_epi32(i2), table, 8));
+        alignas(32) int j1[8], j2[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(j1), _mm512_cvttpd_epi32(i1));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(j2), _mm512_cvttpd_epi32(i2));
+        alignas(64) double rec_l[8];
+        for (std::size_t l = 0; l < 8; ++l)
+            rec_l[l] = l < n ? std::max(table[j1[l]], table[j2[l]]) : 0.0;
+        __m512d rec = _mm512_load_pd(rec_l);
         rec = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(tau_a, last, _CMP_LE_OQ), rec);
 
         const __m512d bnd = _mm512_mul_pd(_mm512_mul_pd(_mm512_mul_pd(count, rec), rho), margin);
         _mm512_mask_storeu_pd(bound + c, live, bnd);
     }
+}
+
+template double ConvolutionKernels::node_run<false>(const ConvolutionReach&, double, std::size_t,
+                                                    std::size_t);
+template double ConvolutionKernels::node_run<true>(const ConvolutionReach&, double, std::size_t,
+                                                   std::size_t);
+
+#pragma GCC pop_options
+
+double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi) {
+    return ConvolutionKernels::within_record(r, ti, lo, hi)
+               ? ConvolutionKernels::node_run<false>(r, ti, lo, hi)
+               : ConvolutionKernels::node_run<true>(r, ti, lo, hi);
+}
+
+void convolution_chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
+                              double* bound) {
+    ConvolutionKernels::chunk_bounds(r, ti, lo, hi, bound);
 }
 
 } // namespace solmet

@@ -34,9 +34,7 @@ class ConvolutionReach {
     bool bounded() const { return bounded_; }
 
   private:
-    friend double convolution_node_sum(const ConvolutionReach&, double, std::size_t, std::size_t);
-    friend void convolution_chunk_bounds(const ConvolutionReach&, double, std::size_t, std::size_t,
-                                         double*);
+    friend struct ConvolutionKernels; // the AVX-512 kernels, in the source file
     double D_, U_, K_;
     double c4K_;    // 4 K, m^2/s
     double c_rho_;  // D / sqrt(4 pi K): rho = c_rho s^-3/2 exp(...)
@@ -50,6 +48,7 @@ class ConvolutionReach {
     bool bounded_ = false;
     std::size_t levels_ = 0;
     std::vector<double> table_; // sparse table of record range maxima (NaN and < 0 count 0)
+    std::vector<double> chunk_first_, chunk_last_; // node fractions at each chunk's ends
 };
 
 // Whether this CPU runs the kernels (AVX-512F); without it the routing keeps

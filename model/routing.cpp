@@ -326,6 +326,38 @@ class FusedRouting {
         return ti * dfrac * sum;
     }
 
+    // Bounds of the routed concentration at output time ti (s) that cost a
+    // small part of it: low <= at(ti) <= high. Where the band is too short to
+    // bound, or the record cannot be bounded, the value itself (exact).
+    struct Bracket {
+        double low, high;
+        bool exact;
+    };
+    Bracket bracket(double ti) const {
+        constexpr std::size_t W = convolution_chunk;
+        const double dfrac = frac_[1] - frac_[0];
+        std::size_t lo, hi;
+        if (!active_nodes(ti, D_, U_, K_, src_, lo, hi)) return {0.0, 0.0, true};
+        if (!reach_.bounded() || hi - lo < 2 * W) {
+            const double v = at(ti);
+            return {v, v, true};
+        }
+        double bound[(ntau + W - 1) / W];
+        convolution_chunk_bounds(reach_, ti, lo, hi, bound);
+        const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
+        const std::size_t top =
+            static_cast<std::size_t>(std::max_element(bound, bound + nq) - bound);
+        // at() starts from this very chunk's sum and adds terms >= 0 to it.
+        const double top_sum = convolution_node_sum(reach_, ti, std::max((q0 + top) * W, lo),
+                                                    std::min((q0 + top) * W + W - 1, hi));
+        double total = 0;
+        for (std::size_t c = 0; c < nq; ++c)
+            total += bound[c];
+        // Each bound holds a margin of 1e-9 over its chunk; a second one covers
+        // the rounding of the sums.
+        return {ti * dfrac * top_sum, ti * dfrac * total * (1 + 1e-9), false};
+    }
+
   private:
     double D_, U_, K_;
     Vector frac_;
@@ -351,6 +383,133 @@ ConcentrationRecord route_window(const FusedRouting& routing, const Vector& t1, 
         out.C[i] = routing.at(out.t[i]);
     return out;
 }
+
+// The routed record on the window ending at tmax (s), its output times
+// computed only when asked, each exactly as route_window computes it. With
+// the brackets of every time, its largest value and the exposure measured on
+// it come out bit for bit as on the whole record, from the few times that
+// decide them: the record's peak and the times a crossing search reads.
+class LazyWindow {
+  public:
+    LazyWindow(const FusedRouting& routing, const Vector& t1, double tmax)
+        : routing_(routing), t_(linear_grid(min_element(t1), tmax, nt)), C_(nt, 0.0),
+          known_(nt, false), low_(nt, 0.0), high_(nt, 0.0) {}
+
+    double time(std::size_t i) const { return t_[i]; }
+
+    double value(std::size_t i) {
+        if (!known_[i]) {
+            C_[i] = routing_.at(t_[i]);
+            known_[i] = true;
+        }
+        return C_[i];
+    }
+
+    // max_whole of the record: every time bracketed, then the times whose
+    // upper bound reaches the largest value found so far computed, highest
+    // bound first. A time left out lies below a value found. Gives NaN when
+    // a value computed is NaN (the caller then routes the whole window).
+    double largest() {
+        if (!bracketed_) bracket_all();
+        std::vector<std::size_t> open;
+        double M = -INFINITY;
+        for (std::size_t i = 0; i < nt; ++i) {
+            if (known_[i]) {
+                if (std::isnan(C_[i])) return NAN;
+                M = std::max(M, C_[i]);
+            } else {
+                open.push_back(i);
+            }
+        }
+        std::sort(open.begin(), open.end(),
+                  [&](std::size_t a, std::size_t b) { return high_[a] > high_[b]; });
+        for (std::size_t i : open) {
+            if (high_[i] < M) break;
+            const double v = value(i);
+            if (std::isnan(v)) return NAN;
+            M = std::max(M, v);
+        }
+        return M;
+    }
+
+    // compute_exposure(t, C, Ct) of the whole record; largest() must have
+    // been called (it leaves every time that can hold the peak computed).
+    double exposure(double Ct, double M) {
+        // The samples compute_exposure keeps: those not exactly 0. A time
+        // whose lower bound is positive is not 0, one whose upper bound is 0
+        // is; the rest are computed.
+        std::vector<std::size_t> kept;
+        for (std::size_t i = 0; i < nt; ++i) {
+            const bool nonzero =
+                known_[i] ? C_[i] != 0 : (high_[i] == 0 ? false : (low_[i] > 0 || value(i) != 0));
+            if (nonzero) kept.push_back(i);
+        }
+        if (kept.empty()) return 0.0; // the cloud never arrived
+        // The first kept sample holding the largest value (no value is NaN).
+        std::size_t p = 0;
+        while (!(known_[kept[p]] && C_[kept[p]] == M))
+            ++p;
+        auto rise_C = [&](std::size_t k) { return value(kept[k]); };
+        auto rise_t = [&](std::size_t k) { return t_[kept[k]]; };
+        const double tr = interpolate(Ct, p + 1, rise_C, rise_t);
+        if (p + 1 == kept.size()) return t_[kept[p]] - tr;
+        // The falling side, last sample first.
+        const std::size_t n_fall = kept.size() - (p + 1);
+        auto fall_C = [&](std::size_t k) { return value(kept[kept.size() - 1 - k]); };
+        auto fall_t = [&](std::size_t k) { return t_[kept[kept.size() - 1 - k]]; };
+        const double tf = interpolate(Ct, n_fall, fall_C, fall_t);
+        return tf - tr;
+    }
+
+  private:
+    void bracket_all() {
+        for (std::size_t i = 0; i < nt; ++i) {
+            if (known_[i]) {
+                low_[i] = high_[i] = C_[i];
+                continue;
+            }
+            const FusedRouting::Bracket b = routing_.bracket(t_[i]);
+            low_[i] = b.low;
+            high_[i] = b.high;
+            if (b.exact) {
+                C_[i] = b.low;
+                known_[i] = true;
+            }
+        }
+        bracketed_ = true;
+    }
+
+    // interpolate_linear(x, xs, ys) on the m samples xs(k), ys(k), step for
+    // step: the same tests, the same bisection as std::upper_bound, the same
+    // arithmetic, reading only the samples it visits.
+    template <class Xs, class Ys>
+    static double interpolate(double x, std::size_t m, Xs xs, Ys ys) {
+        if (m == 1) return ys(0);
+        if (std::isnan(x)) return x;
+        if (x < xs(0)) return ys(0);
+        if (x > xs(m - 1)) return ys(m - 1);
+        if (x == xs(m - 1)) return ys(m - 1);
+        std::size_t first = 0, len = m;
+        while (len > 0) {
+            const std::size_t half = len >> 1, middle = first + half;
+            if (x < xs(middle)) {
+                len = half;
+            } else {
+                first = middle + 1;
+                len = len - half - 1;
+            }
+        }
+        const std::size_t j = std::clamp<std::size_t>(first, 1, m - 1) - 1;
+        const double slope = (ys(j + 1) - ys(j)) / (xs(j + 1) - xs(j));
+        return slope * (x - xs(j)) + ys(j);
+    }
+
+    const FusedRouting& routing_;
+    Vector t_, C_;
+    std::vector<bool> known_;
+    Vector low_, high_;
+    bool bracketed_ = false;
+};
 
 } // namespace
 
@@ -532,6 +691,42 @@ RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector
         p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
     }
     return p;
+}
+
+PointSummary summarize_point(double xd, double x0, double Ui, double Ki, const Vector& tu,
+                             const Vector& Cu_in, double tmax, double Ct, bool with_exposure) {
+    const double tmax0 = tmax;
+    auto whole = [&] {
+        const RoutedPoint p = route_point(xd, x0, Ui, Ki, tu, Cu_in, tmax0, Ct);
+        PointSummary s;
+        s.Cp = max_whole(p.rec.C);
+        s.Te = with_exposure ? compute_exposure(p.rec.t, p.rec.C, Ct) : NAN;
+        s.reroutes = p.reroutes;
+        return s;
+    };
+    if (!fused_routing_applies(xd - x0, Ui, Ki, tu)) return whole();
+    // route_point's window rule, on windows computed only where it decides.
+    const FusedRouting routing(xd - x0, Ui, Ki, tu, Cu_in);
+    PointSummary s;
+    for (;;) {
+        LazyWindow w(routing, tu, tmax);
+        const double last = w.value(nt - 1);
+        if (last >= Ct && s.reroutes < max_window_doublings) {
+            tmax *= 2;
+            ++s.reroutes;
+            continue;
+        }
+        const double M = w.largest();
+        if (std::isnan(M) || std::isnan(last)) return whole();
+        if ((last >= M || last >= Ct) && s.reroutes < max_window_doublings) {
+            tmax *= 2;
+            ++s.reroutes;
+            continue;
+        }
+        s.Cp = M;
+        s.Te = with_exposure ? w.exposure(Ct, M) : NAN;
+        return s;
+    }
 }
 
 } // namespace solmet

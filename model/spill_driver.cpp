@@ -229,11 +229,21 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
             for (std::size_t i = 0; i < nxi; ++i) {
                 const double tmax =
                     tmu + xd[i] / Ui + nsig * std::sqrt(2 * Ki * xd[i] / std::pow(Ui, 3.0));
-                RoutedPoint p = route_point(xd[i], x0, Ui, Ki, tu, Cu_in, tmax, Ct);
-                if (measure_exposure) Tes[i] = compute_exposure(p.rec.t, p.rec.C, Ct);
-                Cp[i] = max_whole(p.rec.C);
-                reroutes[i] = p.reroutes;
-                if (i == nxi - 1) last_point = std::move(p.rec);
+                if (i + 1 < nxi) {
+                    // Only the last point's record goes on downstream; of the
+                    // others the march keeps the peak and the exposure.
+                    const PointSummary p =
+                        summarize_point(xd[i], x0, Ui, Ki, tu, Cu_in, tmax, Ct, measure_exposure);
+                    if (measure_exposure) Tes[i] = p.Te;
+                    Cp[i] = p.Cp;
+                    reroutes[i] = p.reroutes;
+                } else {
+                    RoutedPoint p = route_point(xd[i], x0, Ui, Ki, tu, Cu_in, tmax, Ct);
+                    if (measure_exposure) Tes[i] = compute_exposure(p.rec.t, p.rec.C, Ct);
+                    Cp[i] = max_whole(p.rec.C);
+                    reroutes[i] = p.reroutes;
+                    last_point = std::move(p.rec);
+                }
             }
 
             // End of the affected reach within this order?

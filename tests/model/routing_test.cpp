@@ -418,3 +418,60 @@ TEST(RoutePoint, WidensTheWindowsTheWholeRoutingWouldWiden) {
 }
 
 } // namespace
+
+namespace {
+
+// The march keeps of every point but an order's last only its peak and its
+// exposure, computed from the times of the record that decide them: they must
+// be those of the whole record, bit for bit, with the window widened as often.
+// The records are the march's own, order after order, for the worked example,
+// a long march whose windows are widened, and a stream with a slope.
+TEST(PointSummary, PeakExposureAndWideningsAreThoseOfTheWholeRecord) {
+    struct Scenario {
+        const char* what;
+        double M, B, H, U, Ls, S0, Ct;
+    };
+    const Scenario scenarios[] = {
+        {"march over four orders", 1000, 4, 1, 1, 100, 0, 22.5},
+        {"long march, windows widened", 5000, 3, 0.5, 1.5, 200, 0, 15},
+        {"a large load in a small creek", 13000, 1.5, 0.5, 0.5, 100, 0, 15},
+        {"with a slope", 2000, 1.5, 0.4, 0.5, 100, 0.01, 2.1},
+    };
+    int points = 0, widened = 0;
+    for (const auto& sc : scenarios) {
+        SCOPED_TRACE(sc.what);
+        const solmet::SpillTrace tr =
+            solmet::SOLMET_spilltrace(sc.M, sc.B, sc.H, sc.U, sc.Ls, sc.S0, sc.Ct);
+        ASSERT_FALSE(tr.orders.empty());
+        const double Ct = tr.si.Ct;
+        for (const solmet::MarchedOrder& o : tr.orders) {
+            Vector Cu_in(o.Cu.size());
+            for (std::size_t k = 0; k < o.Cu.size(); ++k)
+                Cu_in[k] = o.Cu[k] / solmet::Qr;
+            for (std::size_t i = 0; i < o.xd.size(); ++i) {
+                SCOPED_TRACE("order " + std::to_string(o.order) + ", point " + std::to_string(i));
+                const double x = o.xd[i];
+                const double tmax =
+                    tr.tmu + x / o.Ui + 6 * std::sqrt(2 * o.Ki * x / std::pow(o.Ui, 3.0));
+                const solmet::RoutedPoint whole =
+                    solmet::route_point(x, o.x0, o.Ui, o.Ki, o.tu, Cu_in, tmax, Ct);
+                for (bool with_exposure : {false, true}) {
+                    const solmet::PointSummary s = solmet::summarize_point(
+                        x, o.x0, o.Ui, o.Ki, o.tu, Cu_in, tmax, Ct, with_exposure);
+                    EXPECT_EQ(s.Cp, solmet::max_whole(whole.rec.C));
+                    EXPECT_EQ(s.reroutes, whole.reroutes);
+                    if (with_exposure)
+                        EXPECT_EQ(s.Te, solmet::compute_exposure(whole.rec.t, whole.rec.C, Ct));
+                    else
+                        EXPECT_TRUE(std::isnan(s.Te));
+                }
+                ++points;
+                widened += whole.reroutes > 0;
+            }
+        }
+    }
+    EXPECT_GT(points, 100);
+    EXPECT_GT(widened, 10); // the widening rule is exercised
+}
+
+} // namespace

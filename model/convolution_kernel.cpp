@@ -45,10 +45,13 @@ ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t
         bounded_ = !(f1[k] < 0) && !std::isinf(f1[k]) &&
                    std::fabs(t1[k] - (t1[0] + static_cast<double>(k) * h)) <= 0.25 * h;
     if (!bounded_) return;
-    constexpr std::size_t W = convolution_chunk, nodes = 1000;
-    for (std::size_t a = 0; a < nodes; a += W) {
-        chunk_first_.push_back(frac[a]);
-        chunk_last_.push_back(frac[std::min(a + W, nodes) - 1]);
+    constexpr std::size_t nodes = 1000;
+    for (std::size_t w = 0; w < 2; ++w) {
+        const std::size_t W = w == 0 ? convolution_chunk : convolution_coarse_chunk;
+        for (std::size_t a = 0; a < nodes; a += W) {
+            chunk_first_[w].push_back(frac[a]);
+            chunk_last_[w].push_back(frac[std::min(a + W, nodes) - 1]);
+        }
     }
     levels_ = 1;
     while ((std::size_t{1} << levels_) <= m)
@@ -151,7 +154,7 @@ struct ConvolutionKernels {
     template <bool Edges>
     static double node_run(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi);
     static void chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
-                             double* bound);
+                             std::size_t W, double* bound);
 };
 
 // Eight nodes per step, every quantity in a register:
@@ -258,8 +261,8 @@ double ConvolutionKernels::node_run(const ConvolutionReach& r, double ti, std::s
 // lie within a quarter spacing of the even grid. A chunk wholly past the
 // record reads NaN: it adds nothing.
 void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo,
-                                      std::size_t hi, double* bound) {
-    constexpr std::size_t W = convolution_chunk;
+                                      std::size_t hi, std::size_t W, double* bound) {
+    const std::size_t w = W == convolution_chunk ? 0 : 1;
     const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
     const double* t1 = r.t1_;
     const std::size_t m = r.m_;
@@ -289,9 +292,9 @@ void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti, std:
         // The fractions ascend, so the chunk's first and last node fractions
         // are those of its whole-chunk ends, limited by lo and hi.
         const __m512d frac_a =
-            _mm512_max_pd(_mm512_maskz_loadu_pd(live, r.chunk_first_.data() + q0 + c), frac_lo);
+            _mm512_max_pd(_mm512_maskz_loadu_pd(live, r.chunk_first_[w].data() + q0 + c), frac_lo);
         const __m512d frac_b =
-            _mm512_min_pd(_mm512_maskz_loadu_pd(live, r.chunk_last_.data() + q0 + c), frac_hi);
+            _mm512_min_pd(_mm512_maskz_loadu_pd(live, r.chunk_last_[w].data() + q0 + c), frac_hi);
         const __m512d tau_a = _mm512_mul_pd(frac_a, vti);
         const __m512d tau_b = _mm512_mul_pd(frac_b, vti);
 
@@ -345,8 +348,8 @@ double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo
 }
 
 void convolution_chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
-                              double* bound) {
-    ConvolutionKernels::chunk_bounds(r, ti, lo, hi, bound);
+                              double* bound, std::size_t width) {
+    ConvolutionKernels::chunk_bounds(r, ti, lo, hi, width, bound);
 }
 
 } // namespace solmet

@@ -17,6 +17,8 @@ namespace solmet {
 
 // Nodes per chunk: the unit the routing bounds, and evaluates or leaves out.
 inline constexpr std::size_t convolution_chunk = 16;
+// Nodes per coarse chunk: for a cheaper, looser bound of a whole output time.
+inline constexpr std::size_t convolution_coarse_chunk = 64;
 
 // One routing's constants, as the kernels read them.
 class ConvolutionReach {
@@ -48,7 +50,8 @@ class ConvolutionReach {
     bool bounded_ = false;
     std::size_t levels_ = 0;
     std::vector<double> table_; // sparse table of record range maxima (NaN and < 0 count 0)
-    std::vector<double> chunk_first_, chunk_last_; // node fractions at each chunk's ends
+    std::vector<double> chunk_first_[2], chunk_last_[2]; // node fractions at the ends of each
+                                                         // chunk, and of each coarse chunk
 };
 
 // Whether this CPU runs the kernels (AVX-512F); without it the routing keeps
@@ -64,14 +67,15 @@ bool convolution_kernel_available();
 // Only to be called when convolution_kernel_available().
 double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi);
 
-// For the chunks q = lo/16 .. hi/16 of output time ti, nodes [16 q, 16 q + 15]
-// within lo..hi: bound[q - lo/16] >= the largest term u rho of the chunk times
-// its node count, so at least what the chunk adds to convolution_node_sum.
+// For the chunks q = lo/W .. hi/W of output time ti, nodes [W q, W q + W - 1]
+// within lo..hi, W = width (convolution_chunk or convolution_coarse_chunk):
+// bound[q - lo/W] >= the largest term u rho of the chunk times its node count,
+// so at least what the chunk adds to convolution_node_sum.
 // From the record's maximum over the chunk's source times (linear
 // interpolation never leaves its samples) and rho at its mode clamped into the
 // chunk's elapsed times (rho is unimodal), with a margin of 1e-9 for rounding.
 // Only when r.bounded() and convolution_kernel_available().
 void convolution_chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
-                              double* bound);
+                              double* bound, std::size_t width = convolution_chunk);
 
 } // namespace solmet

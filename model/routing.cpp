@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace solmet {
 
@@ -292,25 +293,60 @@ class FusedRouting {
           reach_(D, U, K, t1.data(), f1.data(), t1.size(), frac_.data()),
           src_(source_window(t1, f1)) {}
 
+    // Nodes lo..hi of output time ti (s) that can contribute, false when
+    // none can (the value is then exactly 0).
+    bool band(double ti, std::size_t& lo, std::size_t& hi) const {
+        return active_nodes(ti, D_, U_, K_, src_, lo, hi);
+    }
+
+    // Whether the value at ti over nodes lo..hi is formed chunk by chunk from
+    // their bounds (a bounded record and a band of more than two chunks).
+    bool chunked(std::size_t lo, std::size_t hi) const {
+        return reach_.bounded() && hi - lo >= 2 * convolution_chunk;
+    }
+
+    // An upper bound of the value at ti over nodes lo..hi (chunked), from the
+    // bounds of coarse chunks: the sum of those bounds, with a second margin
+    // of 1e-9 over theirs for the rounding of the sums. peak_lo..peak_hi are
+    // set to sixteen nodes in the middle of the coarse chunk of the largest
+    // bound, where the terms are likely largest.
+    double coarse_high(double ti, std::size_t lo, std::size_t hi, std::size_t& peak_lo,
+                       std::size_t& peak_hi) const {
+        constexpr std::size_t W = convolution_coarse_chunk;
+        double bound[(ntau + W - 1) / W];
+        convolution_chunk_bounds(reach_, ti, lo, hi, bound, W);
+        const std::size_t nq = hi / W - lo / W + 1;
+        double total = 0;
+        for (std::size_t c = 0; c < nq; ++c)
+            total += bound[c];
+        const std::size_t mid = (lo / W + top_of(bound, nq)) * W + W / 2;
+        peak_lo = std::clamp(mid - 8, lo, hi);
+        peak_hi = std::clamp(mid + 7, lo, hi);
+        return ti * dfrac() * total * (1 + 1e-9);
+    }
+
+    // ti dfrac times the sum over nodes a..b. When it is a normal positive
+    // number the value at ti is not 0: a node it sums is positive, so either
+    // the value sums it too or its largest chunk alone sums more.
+    double partial(double ti, std::size_t a, std::size_t b) const {
+        return ti * dfrac() * convolution_node_sum(reach_, ti, a, b);
+    }
+
     // The routed concentration at output time ti (s).
     double at(double ti) const {
-        constexpr std::size_t W = convolution_chunk;
-        const double dfrac = frac_[1] - frac_[0];
         std::size_t lo, hi;
-        if (!active_nodes(ti, D_, U_, K_, src_, lo, hi)) return 0.0;
-        if (!reach_.bounded() || hi - lo < 2 * W)
-            return ti * dfrac * convolution_node_sum(reach_, ti, lo, hi);
-        double bound[(ntau + W - 1) / W];
+        if (!band(ti, lo, hi)) return 0.0;
+        if (!chunked(lo, hi)) return ti * dfrac() * convolution_node_sum(reach_, ti, lo, hi);
+        double bound[max_chunks];
         convolution_chunk_bounds(reach_, ti, lo, hi, bound);
-        const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
-        const std::size_t top =
-            static_cast<std::size_t>(std::max_element(bound, bound + nq) - bound);
-        // Chunks c..e as one run of nodes: long runs keep the kernel's loop busy.
-        auto run_sum = [&](std::size_t c, std::size_t e) {
-            return convolution_node_sum(reach_, ti, std::max((q0 + c) * W, lo),
-                                        std::min((q0 + e) * W + W - 1, hi));
-        };
-        double sum = run_sum(top, top);
+        return at(ti, lo, hi, bound);
+    }
+
+    // The same, from the chunk bounds of ti over nodes lo..hi (chunked).
+    double at(double ti, std::size_t lo, std::size_t hi, const double* bound) const {
+        const std::size_t nq = chunks(lo, hi);
+        const std::size_t top = top_of(bound, nq);
+        double sum = run_sum(ti, lo, hi, top, top);
         const double cut = 0x1p-61 / static_cast<double>(nq) / (1 + 1e-12) * sum;
         for (std::size_t c = 0; c < nq;) {
             if (c == top || bound[c] < cut) {
@@ -320,45 +356,31 @@ class FusedRouting {
             std::size_t e = c;
             while (e + 1 < nq && e + 1 != top && bound[e + 1] >= cut)
                 ++e;
-            sum += run_sum(c, e);
+            sum += run_sum(ti, lo, hi, c, e);
             c = e + 1;
         }
-        return ti * dfrac * sum;
+        return ti * dfrac() * sum;
     }
 
-    // Bounds of the routed concentration at output time ti (s) that cost a
-    // small part of it: low <= at(ti) <= high. Where the band is too short to
-    // bound, or the record cannot be bounded, the value itself (exact).
-    struct Bracket {
-        double low, high;
-        bool exact;
-    };
-    Bracket bracket(double ti) const {
-        constexpr std::size_t W = convolution_chunk;
-        const double dfrac = frac_[1] - frac_[0];
-        std::size_t lo, hi;
-        if (!active_nodes(ti, D_, U_, K_, src_, lo, hi)) return {0.0, 0.0, true};
-        if (!reach_.bounded() || hi - lo < 2 * W) {
-            const double v = at(ti);
-            return {v, v, true};
-        }
-        double bound[(ntau + W - 1) / W];
-        convolution_chunk_bounds(reach_, ti, lo, hi, bound);
-        const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
-        const std::size_t top =
-            static_cast<std::size_t>(std::max_element(bound, bound + nq) - bound);
-        // at() starts from this very chunk's sum and adds terms >= 0 to it.
-        const double top_sum = convolution_node_sum(reach_, ti, std::max((q0 + top) * W, lo),
-                                                    std::min((q0 + top) * W + W - 1, hi));
-        double total = 0;
-        for (std::size_t c = 0; c < nq; ++c)
-            total += bound[c];
-        // Each bound holds a margin of 1e-9 over its chunk; a second one covers
-        // the rounding of the sums.
-        return {ti * dfrac * top_sum, ti * dfrac * total * (1 + 1e-9), false};
-    }
+    static constexpr std::size_t max_chunks = (ntau + convolution_chunk - 1) / convolution_chunk;
 
   private:
+    double dfrac() const { return frac_[1] - frac_[0]; }
+    static std::size_t chunks(std::size_t lo, std::size_t hi) {
+        return hi / convolution_chunk - lo / convolution_chunk + 1;
+    }
+    static std::size_t top_of(const double* bound, std::size_t nq) {
+        return static_cast<std::size_t>(std::max_element(bound, bound + nq) - bound);
+    }
+    // Chunks c..e of the band lo..hi as one run of nodes: long runs keep the
+    // kernel's loop busy.
+    double run_sum(double ti, std::size_t lo, std::size_t hi, std::size_t c, std::size_t e) const {
+        constexpr std::size_t W = convolution_chunk;
+        const std::size_t q0 = lo / W;
+        return convolution_node_sum(reach_, ti, std::max((q0 + c) * W, lo),
+                                    std::min((q0 + e) * W + W - 1, hi));
+    }
+
     double D_, U_, K_;
     Vector frac_;
     ConvolutionReach reach_;
@@ -393,9 +415,7 @@ class LazyWindow {
   public:
     LazyWindow(const FusedRouting& routing, const Vector& t1, double tmax)
         : routing_(routing), t_(linear_grid(min_element(t1), tmax, nt)), C_(nt, 0.0),
-          known_(nt, false), low_(nt, 0.0), high_(nt, 0.0) {}
-
-    double time(std::size_t i) const { return t_[i]; }
+          known_(nt, false), peak_lo_(nt, 0), peak_hi_(nt, 0), high_(nt, 0.0) {}
 
     double value(std::size_t i) {
         if (!known_[i]) {
@@ -410,7 +430,7 @@ class LazyWindow {
     // bound first. A time left out lies below a value found. Gives NaN when
     // a value computed is NaN (the caller then routes the whole window).
     double largest() {
-        if (!bracketed_) bracket_all();
+        bracket_all();
         std::vector<std::size_t> open;
         double M = -INFINITY;
         for (std::size_t i = 0; i < nt; ++i) {
@@ -432,16 +452,24 @@ class LazyWindow {
         return M;
     }
 
-    // compute_exposure(t, C, Ct) of the whole record; largest() must have
-    // been called (it leaves every time that can hold the peak computed).
+    // compute_exposure(t, C, Ct) of the whole record, whose largest value M
+    // largest() gave (it leaves every time that can hold it computed).
     double exposure(double Ct, double M) {
         // The samples compute_exposure keeps: those not exactly 0. A time
-        // whose lower bound is positive is not 0, one whose upper bound is 0
-        // is; the rest are computed.
+        // whose upper bound is 0 is 0; one where sixteen nodes about its
+        // largest terms sum to a normal positive number is not; the rest are
+        // computed.
         std::vector<std::size_t> kept;
         for (std::size_t i = 0; i < nt; ++i) {
-            const bool nonzero =
-                known_[i] ? C_[i] != 0 : (high_[i] == 0 ? false : (low_[i] > 0 || value(i) != 0));
+            bool nonzero;
+            if (known_[i])
+                nonzero = C_[i] != 0;
+            else if (high_[i] == 0)
+                nonzero = false;
+            else
+                nonzero = routing_.partial(t_[i], peak_lo_[i], peak_hi_[i]) >=
+                              std::numeric_limits<double>::min() ||
+                          value(i) != 0;
             if (nonzero) kept.push_back(i);
         }
         if (kept.empty()) return 0.0; // the cloud never arrived
@@ -462,18 +490,22 @@ class LazyWindow {
     }
 
   private:
+    // Every time not yet computed gets its band and, where its value is
+    // formed chunk by chunk, an upper bound from coarse chunks; the others are
+    // computed (exactly 0, or a short band).
     void bracket_all() {
+        if (bracketed_) return;
         for (std::size_t i = 0; i < nt; ++i) {
-            if (known_[i]) {
-                low_[i] = high_[i] = C_[i];
-                continue;
-            }
-            const FusedRouting::Bracket b = routing_.bracket(t_[i]);
-            low_[i] = b.low;
-            high_[i] = b.high;
-            if (b.exact) {
-                C_[i] = b.low;
+            if (known_[i]) continue;
+            std::size_t lo, hi;
+            if (!routing_.band(t_[i], lo, hi)) {
+                C_[i] = 0.0;
                 known_[i] = true;
+            } else if (!routing_.chunked(lo, hi)) {
+                C_[i] = routing_.at(t_[i]);
+                known_[i] = true;
+            } else {
+                high_[i] = routing_.coarse_high(t_[i], lo, hi, peak_lo_[i], peak_hi_[i]);
             }
         }
         bracketed_ = true;
@@ -482,8 +514,7 @@ class LazyWindow {
     // interpolate_linear(x, xs, ys) on the m samples xs(k), ys(k), step for
     // step: the same tests, the same bisection as std::upper_bound, the same
     // arithmetic, reading only the samples it visits.
-    template <class Xs, class Ys>
-    static double interpolate(double x, std::size_t m, Xs xs, Ys ys) {
+    template <class Xs, class Ys> static double interpolate(double x, std::size_t m, Xs xs, Ys ys) {
         if (m == 1) return ys(0);
         if (std::isnan(x)) return x;
         if (x < xs(0)) return ys(0);
@@ -507,7 +538,8 @@ class LazyWindow {
     const FusedRouting& routing_;
     Vector t_, C_;
     std::vector<bool> known_;
-    Vector low_, high_;
+    std::vector<std::size_t> peak_lo_, peak_hi_; // nodes about each time's largest terms
+    Vector high_;                                // upper bound of each time not computed
     bool bracketed_ = false;
 };
 

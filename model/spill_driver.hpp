@@ -5,9 +5,9 @@
 #include "vector_ops.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
-#include <cmath>
 
 namespace solmet {
 
@@ -64,7 +64,7 @@ struct SpillTrace {
     // sentence each (e.g. flow that is not rough turbulent where Manning's
     // equation gave the shear velocity). Empty for most calculations.
     std::vector<std::string> notes;
-    SpillInputsSI si;                 // the inputs, converted
+    SpillInputsSI si; // the inputs, converted
     double tmu = NAN; // mean travel time to the first confluence, s (NaN without a march)
     Vector Uds, Kds;  // velocity (m/s) and dispersion (m^2/s) of orders SO1+1..10 (march only)
 };

@@ -349,7 +349,9 @@ namespace {
 TEST(ConcentrationRouting, RandomReachesAndRecordsMatchThePlainSum) {
     std::mt19937_64 rng(20261215);
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution<>(a, b)(rng); };
-    auto log_uniform = [&](double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); };
+    auto log_uniform = [&](double a, double b) {
+        return std::exp(uniform(std::log(a), std::log(b)));
+    };
     const std::size_t sizes[] = {2, 7, 100, 400, 3000};
     for (int n = 0; n < 24; ++n) {
         const std::size_t m = sizes[n % std::size(sizes)];
@@ -361,7 +363,8 @@ TEST(ConcentrationRouting, RandomReachesAndRecordsMatchThePlainSum) {
         if (n % 4 == 1)
             for (std::size_t k = 1; k + 1 < m; ++k) // uneven, still ascending
                 t1[k] += uniform(-0.45, 0.45) * span / static_cast<double>(m - 1);
-        const double centre = start + uniform(0.2, 0.8) * span, width = span * log_uniform(0.02, 0.3);
+        const double centre = start + uniform(0.2, 0.8) * span,
+                     width = span * log_uniform(0.02, 0.3);
         Vector f1(m);
         for (std::size_t k = 0; k < m; ++k)
             f1[k] = 1e5 * std::exp(-std::pow((t1[k] - centre) / width, 2));
@@ -410,7 +413,8 @@ TEST(RoutePoint, WidensTheWindowsTheWholeRoutingWouldWiden) {
             ++reroutes;
             want = solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
         }
-        const solmet::RoutedPoint got = solmet::route_point(c.xd, c.x0, c.U, c.K, t1, f1, c.tmax, c.Ct);
+        const solmet::RoutedPoint got =
+            solmet::route_point(c.xd, c.x0, c.U, c.K, t1, f1, c.tmax, c.Ct);
         EXPECT_EQ(got.reroutes, reroutes);
         EXPECT_EQ(got.rec.t, want.t);
         EXPECT_EQ(got.rec.C, want.C);
@@ -436,6 +440,8 @@ TEST(PointSummary, PeakExposureAndWideningsAreThoseOfTheWholeRecord) {
         {"long march, windows widened", 5000, 3, 0.5, 1.5, 200, 0, 15},
         {"a large load in a small creek", 13000, 1.5, 0.5, 0.5, 100, 0, 15},
         {"with a slope", 2000, 1.5, 0.4, 0.5, 100, 0.01, 2.1},
+        {"fast flow, low toxicity value", 3000, 6, 1.2, 2.5, 150, 0.005, 0.8},
+        {"slow wide stream", 800, 12, 2, 0.3, 60, 0, 5},
     };
     int points = 0, widened = 0;
     for (const auto& sc : scenarios) {

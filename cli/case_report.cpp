@@ -1,72 +1,52 @@
 #include "case_report.hpp"
 
-#include "CaseReport.hpp"
-#include "case_commands.hpp"
-#include "info_texts.hpp"
-#include "plots/ProfilePlot.hpp"
-#include "plots/from_model.hpp"
-#include "plots/plot_render.hpp"
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include <QApplication>
-#include <QDateTime>
-#include <QLocale>
-
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace solmet::cli {
 
 namespace {
 
-QList<app::ReportLine> report_lines(const std::vector<LabelledText>& lines) {
-    QList<app::ReportLine> out;
-    for (const LabelledText& l : lines)
-        out.append({QString::fromStdString(l.label), QString::fromStdString(l.value)});
-    return out;
-}
+constexpr const char* module_name = "libsolmet-cli-report.so";
 
-// The plots of the results panel (the profile along the stream and the history
-// at the point of interest), rendered at print resolution. A case file keeps
-// no point of interest, so the command line's report has the profile alone.
-QList<app::ReportFigure> report_figures(const RunResult& out) {
-    app::ProfilePlot plot;
-    plot.setProfile(app::profileData(spill_profile(out.reach.trace)));
-    return {{QStringLiteral("Peak concentration along the stream against the toxicity value; "
-                            "the affected reach shaded, confluences marked with their order"),
-             app::plotImage(plot, QSizeF(170, 100), 300)}};
-}
-
-// Qt's complaint that XDG_RUNTIME_DIR is unset (usual where no desktop runs)
-// says nothing about the report; every other message goes through.
-void quiet_runtime_dir_notice(QtMsgType type, const QMessageLogContext& context,
-                              const QString& message) {
-    if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-    std::fprintf(stderr, "%s\n",
-                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+// The directory of the running program, from /proc/self/exe (empty if unknown).
+std::filesystem::path program_dir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
 }
 
 } // namespace
 
 std::string write_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
                               const std::string& program, const std::string& pdf_path) {
-    // A report needs fonts and a paint engine, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_runtime_dir_notice);
-    static int argc = 1;
-    static char name[] = "solmet-cli";
-    static char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-
-    app::ReportContent content;
-    content.program = QString::fromStdString(program);
-    content.generated = QDateTime::currentDateTime();
-    content.incident = c.incident;
-    content.inputs = report_lines(report_inputs(c, in, out));
-    content.results = report_lines(report_results(out));
-    content.figures = report_figures(out);
-    content.assumptions = QString::fromUtf8(app::assumptions_text);
-    content.disclaimer = QString::fromUtf8(app::disclaimer_text);
-    const QPageSize page(app::report_page_size(QLocale()));
-    return app::write_report_pdf(content, QString::fromStdString(pdf_path), page).toStdString();
+    const std::filesystem::path dir = program_dir();
+    // Beside the program in the build tree; in the library directory once installed.
+    const std::vector<std::filesystem::path> places = {
+        dir / module_name, dir / SOLMET_REPORT_MODULE_FROM_BINDIR / module_name};
+    std::string tried;
+    for (const std::filesystem::path& place : places) {
+        if (!std::filesystem::exists(place)) continue;
+        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            const char* why = dlerror();
+            return std::string("the report module ") + place.string() +
+                   " cannot be loaded: " + (why != nullptr ? why : "unknown reason");
+        }
+        using Entry = CaseReportWriter (*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(module, "solmet_case_report_writer"));
+        if (entry == nullptr)
+            return "the report module " + place.string() + " has no report writer";
+        // The module stays loaded: Qt keeps state until the process ends.
+        return entry()(c, in, out, program, pdf_path);
+    }
+    return std::string("the report module ") + module_name + " is not installed beside " +
+           (dir.empty() ? std::string("solmet-cli") : dir.string()) + " or in " +
+           (dir / SOLMET_REPORT_MODULE_FROM_BINDIR).lexically_normal().string();
 }
 
 } // namespace solmet::cli

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -517,6 +518,39 @@ TEST_F(CaseReport, FailedWriteSaysWhy) {
     EXPECT_NE(o->err.find("cannot write " + pdf + ": No such file or directory"), std::string::npos)
         << o->err;
     EXPECT_EQ(listing(), std::vector<std::string>{"case.solmet"});
+}
+
+// The report is a module that only `report` loads, so that every other
+// command starts without Qt's libraries (they took longer to load than a whole
+// calculation). A solmet-cli without the module says where it looked.
+TEST_F(CaseReport, OtherCommandsStartWithoutQt) {
+    const std::string listing_file = path("ldd.txt");
+    ASSERT_EQ(std::system(("ldd '" SOLMET_CLI "' > '" + listing_file + "'").c_str()), 0);
+    const std::string libs = read_file(listing_file);
+    EXPECT_EQ(libs.find("libQt5"), std::string::npos) << libs;
+}
+
+TEST_F(CaseReport, ReportWithoutItsModuleSaysWhereItLooked) {
+    const std::string pdf = path("report.pdf");
+    if (!report(pdf)) GTEST_SKIP() << "solmet-cli built without the window";
+    // The same program alone in a directory of its own.
+    const std::string alone = path("alone");
+    std::filesystem::create_directory(alone);
+    std::filesystem::copy_file(SOLMET_CLI, alone + "/solmet-cli");
+    const std::string err = path("err.txt"), second = path("second.pdf");
+    const int status = std::system(("'" + alone + "/solmet-cli' report '" + path("case.solmet") +
+                                    "' -o '" + second + "' 2> '" + err + "'")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = read_file(err);
+    EXPECT_NE(said.find("cannot write " + second +
+                        ": the report module libsolmet-cli-report.so "
+                        "is not installed beside " +
+                        alone),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 struct ReadableCase {

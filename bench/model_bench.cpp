@@ -143,6 +143,28 @@ void BM_conc_C0tfn(benchmark::State& state) {
 }
 BENCHMARK(BM_conc_C0tfn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the march keeps of a point it does not carry on, the peak and the
+// exposure: from the whole routed record, and from the times that decide them.
+void BM_point_whole_record(benchmark::State& state) {
+    const RoutingCase rc = routing_case();
+    const double Ct = march.Ct / l2m3;
+    for (auto _ : state) {
+        const RoutedPoint p = route_point(rc.x, rc.x0, rc.U, rc.K, rc.t1, rc.f1, rc.tmax, Ct);
+        benchmark::DoNotOptimize(max_whole(p.rec.C));
+        benchmark::DoNotOptimize(compute_exposure(p.rec.t, p.rec.C, Ct));
+    }
+}
+BENCHMARK(BM_point_whole_record)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_point_summary(benchmark::State& state) {
+    const RoutingCase rc = routing_case();
+    const double Ct = march.Ct / l2m3;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            summarize_point(rc.x, rc.x0, rc.U, rc.K, rc.t1, rc.f1, rc.tmax, Ct, true));
+}
+BENCHMARK(BM_point_summary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_conc_C0tfn_plain(benchmark::State& state) {
     const RoutingCase rc = routing_case();
     for (auto _ : state)

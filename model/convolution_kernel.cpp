@@ -53,16 +53,7 @@ ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t
             chunk_last_[w].push_back(frac[std::min(a + W, nodes) - 1]);
         }
     }
-    levels_ = 1;
-    while ((std::size_t{1} << levels_) <= m)
-        ++levels_;
-    table_.assign(levels_ * m, 0.0);
-    for (std::size_t k = 0; k < m; ++k)
-        table_[k] = f1[k] > 0 ? f1[k] : 0.0;
-    for (std::size_t l = 1; l < levels_; ++l)
-        for (std::size_t k = 0; k + (std::size_t{1} << l) <= m; ++k)
-            table_[l * m + k] = std::max(table_[(l - 1) * m + k],
-                                         table_[(l - 1) * m + k + (std::size_t{1} << (l - 1))]);
+    maxima_ = RangeMaxima(f1, m);
 }
 
 bool convolution_kernel_available() {
@@ -319,7 +310,7 @@ void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti, std:
         const __m512d i2 = _mm512_add_pd(row, _mm512_sub_pd(_mm512_add_pd(kb, one), span));
         // Two table reads per chunk, by scalar loads: on this kind of CPU a
         // gather of eight costs several times eight loads.
-        const double* table = r.table_.data();
+        const double* table = r.maxima_.rows();
         alignas(32) int j1[8], j2[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(j1), _mm512_cvttpd_epi32(i1));
         _mm256_store_si256(reinterpret_cast<__m256i*>(j2), _mm512_cvttpd_epi32(i2));

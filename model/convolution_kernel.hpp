@@ -10,6 +10,8 @@
 // the inverse-Gaussian density of the travel time s = ti - tau across a reach
 // of length D (m), velocity U (m/s) and dispersion coefficient K (m^2/s).
 
+#include "range_maxima.hpp"
+
 #include <cstddef>
 #include <vector>
 
@@ -48,8 +50,7 @@ class ConvolutionReach {
     const double* frac_;
     std::vector<double> slopes_; // slope of each record interval, as interpolate_linear forms it
     bool bounded_ = false;
-    std::size_t levels_ = 0;
-    std::vector<double> table_; // sparse table of record range maxima (NaN and < 0 count 0)
+    RangeMaxima maxima_;                                 // of the record (NaN and < 0 count 0)
     std::vector<double> chunk_first_[2], chunk_last_[2]; // node fractions at the ends of each
                                                          // chunk, and of each coarse chunk
 };

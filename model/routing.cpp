@@ -1,6 +1,7 @@
 #include "routing.hpp"
 
 #include "convolution_kernel.hpp"
+#include "range_maxima.hpp"
 #include "toolkit.hpp"
 #include "vector_math.hpp"
 
@@ -219,17 +220,7 @@ class ChunkPlan {
         }
         h_ = (t1[m - 1] - t1[0]) / static_cast<double>(m - 1);
         if (!(h_ > 0)) usable_ = false;
-        // Range maxima of the record (NaN counts 0): a sparse table.
-        levels_ = 1;
-        while ((std::size_t{1} << levels_) <= m)
-            ++levels_;
-        table_.assign(levels_ * m, 0.0);
-        for (std::size_t k = 0; k < m; ++k)
-            table_[k] = f1[k] > 0 ? f1[k] : 0.0;
-        for (std::size_t l = 1; l < levels_; ++l)
-            for (std::size_t k = 0; k + (std::size_t{1} << l) <= m; ++k)
-                table_[l * m + k] = std::max(table_[(l - 1) * m + k],
-                                             table_[(l - 1) * m + k + (std::size_t{1} << (l - 1))]);
+        maxima_ = RangeMaxima(f1.data(), m);
         s_mode_ = (std::sqrt(36 * K * K + 4 * U * U * D * D) - 6 * K) / (2 * U * U);
     }
 
@@ -239,11 +230,7 @@ class ChunkPlan {
     double record_max(double a, double b) const {
         const std::size_t m = t1_.size();
         if (a > t1_[m - 1]) return 0.0; // past the record: NaN, counted 0
-        const std::size_t i = interval(a), j = std::min(interval(b) + 1, m - 1);
-        std::size_t l = 0;
-        while ((std::size_t{2} << l) <= j - i + 1)
-            ++l;
-        return std::max(table_[l * m + i], table_[l * m + j + 1 - (std::size_t{1} << l)]);
+        return maxima_.over(interval(a), std::min(interval(b) + 1, m - 1));
     }
 
     // Largest travel-time density over the elapsed times a..b (0 <= a <= b).
@@ -271,8 +258,7 @@ class ChunkPlan {
     const Vector& t1_;
     double D_, U_, K_, h_ = 0, s_mode_ = 0;
     bool usable_ = false;
-    std::size_t levels_ = 0;
-    Vector table_;
+    RangeMaxima maxima_; // of the record (NaN counts 0)
 };
 
 // The routing on a CPU with the fused kernels, for a record of strictly

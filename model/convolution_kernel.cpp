@@ -1,6 +1,7 @@
 #include "convolution_kernel.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <immintrin.h>
 #include <iterator>
@@ -56,12 +57,20 @@ ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t
     maxima_ = RangeMaxima(f1, m);
 }
 
+namespace {
+std::atomic<bool> kernel_allowed{true};
+} // namespace
+
 bool convolution_kernel_available() {
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") != 0;
     }();
-    return has;
+    return has && kernel_allowed.load(std::memory_order_relaxed);
+}
+
+void allow_convolution_kernel(bool allowed) {
+    kernel_allowed.store(allowed);
 }
 // The kernels below are compiled for AVX-512F and run only where the CPU has
 // it (convolution_kernel_available).

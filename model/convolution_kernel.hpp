@@ -59,6 +59,11 @@ class ConvolutionReach {
 // its buffered passes.
 bool convolution_kernel_available();
 
+// Lets the routing use the kernels where the CPU has them (the default), or
+// keeps it on the buffered passes that a CPU without AVX-512 runs: for tests
+// and benchmarks of that path on any CPU. Not for use while routings run.
+void allow_convolution_kernel(bool allowed);
+
 // Sum over the nodes j = lo..hi (lo <= hi < 1000) of w_j u(frac[j] ti) rho(ti - frac[j] ti),
 // ti > 0 finite, with w_0 = 1/2 (the first node's trapezoid weight) and w_j = 1
 // otherwise, terms that are NaN (the singular s = 0, source times past the

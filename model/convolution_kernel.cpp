@@ -9,8 +9,10 @@
 // GCC 12's AVX-512 headers start some intrinsics from a deliberately
 // undefined vector (_mm512_undefined_pd), which it then reports as used
 // uninitialized wherever they are inlined (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 
 namespace solmet {
 
@@ -72,10 +74,10 @@ bool convolution_kernel_available() {
 void allow_convolution_kernel(bool allowed) {
     kernel_allowed.store(allowed);
 }
+
 // The kernels below are compiled for AVX-512F and run only where the CPU has
 // it (convolution_kernel_available).
-#pragma GCC push_options
-#pragma GCC target("avx512f")
+#define SOLMET_AVX512 __attribute__((target("avx512f")))
 
 namespace {
 
@@ -84,7 +86,7 @@ namespace {
 // rounds once into the subnormal range as std::exp does and gives 0 below it.
 // Within 2 ulp of std::exp for x <= 709; 0 for x < -746 and -inf, NaN for NaN.
 // Inline, so the routing's inner loop makes no call.
-__attribute__((always_inline)) inline __m512d exp8(__m512d x) {
+SOLMET_AVX512 __attribute__((always_inline)) inline __m512d exp8(__m512d x) {
     const __m512d log2e = _mm512_set1_pd(1.4426950408889634);
     const __m512d ln2_hi = _mm512_set1_pd(6.93147180369123816490e-01); // n ln2_hi exact
     const __m512d ln2_lo = _mm512_set1_pd(1.90821492927058770002e-10);
@@ -118,8 +120,8 @@ __attribute__((always_inline)) inline __m512d exp8(__m512d x) {
 // (vrcp14pd), two Newton steps and one residual correction: within an ulp of
 // the division, which matters because the exponent reaches -700 in the far
 // tails and exp multiplies its error by that much.
-__attribute__((always_inline)) inline __m512d exponent8(__m512d s, __m512d D, __m512d U,
-                                                        __m512d c4K) {
+SOLMET_AVX512 __attribute__((always_inline)) inline __m512d exponent8(__m512d s, __m512d D,
+                                                                      __m512d U, __m512d c4K) {
     const __m512d two = _mm512_set1_pd(2.0);
     const __m512d dd = _mm512_sub_pd(D, _mm512_mul_pd(U, s));
     const __m512d num = _mm512_mul_pd(dd, dd);
@@ -134,7 +136,7 @@ __attribute__((always_inline)) inline __m512d exponent8(__m512d s, __m512d D, __
 
 // s^-3/2 = y^3 with y = s^-1/2 from vrsqrt14pd and two Newton steps
 // y <- y (3 - s y^2)/2 (within about 2 ulp): no division, no square root.
-__attribute__((always_inline)) inline __m512d inv_s_three_halves8(__m512d s) {
+SOLMET_AVX512 __attribute__((always_inline)) inline __m512d inv_s_three_halves8(__m512d s) {
     const __m512d half = _mm512_set1_pd(0.5), three = _mm512_set1_pd(3.0);
     __m512d y = _mm512_rsqrt14_pd(s);
     y = _mm512_mul_pd(_mm512_mul_pd(half, y), _mm512_fnmadd_pd(_mm512_mul_pd(s, y), y, three));
@@ -152,9 +154,10 @@ struct ConvolutionKernels {
         return r.frac_[lo] * ti >= r.t1_[0] && r.frac_[hi] * ti < r.t1_[r.m_ - 1];
     }
     template <bool Edges>
-    static double node_run(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi);
-    static void chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
-                             std::size_t W, double* bound);
+    SOLMET_AVX512 static double node_run(const ConvolutionReach& r, double ti, std::size_t lo,
+                                         std::size_t hi);
+    SOLMET_AVX512 static void chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo,
+                                           std::size_t hi, std::size_t W, double* bound);
 };
 
 // Eight nodes per step, every quantity in a register:
@@ -173,8 +176,8 @@ struct ConvolutionKernels {
 // Edges: some source time may lie before the record, past it or on its last
 // time; a run wholly inside the record is spared those tests.
 template <bool Edges>
-double ConvolutionKernels::node_run(const ConvolutionReach& r, double ti, std::size_t lo,
-                                    std::size_t hi) {
+SOLMET_AVX512 double ConvolutionKernels::node_run(const ConvolutionReach& r, double ti,
+                                                  std::size_t lo, std::size_t hi) {
     const double* t1 = r.t1_;
     const double* f1 = r.f1_;
     const double* slopes = r.slopes_.data();
@@ -260,8 +263,9 @@ double ConvolutionKernels::node_run(const ConvolutionReach& r, double ti, std::s
 // the samples of every interval those times can fall in when the record times
 // lie within a quarter spacing of the even grid. A chunk wholly past the
 // record reads NaN: it adds nothing.
-void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo,
-                                      std::size_t hi, std::size_t W, double* bound) {
+SOLMET_AVX512 void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti,
+                                                    std::size_t lo, std::size_t hi, std::size_t W,
+                                                    double* bound) {
     const std::size_t w = W == convolution_chunk ? 0 : 1;
     const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
     const double* t1 = r.t1_;
@@ -338,8 +342,6 @@ template double ConvolutionKernels::node_run<false>(const ConvolutionReach&, dou
                                                     std::size_t);
 template double ConvolutionKernels::node_run<true>(const ConvolutionReach&, double, std::size_t,
                                                    std::size_t);
-
-#pragma GCC pop_options
 
 double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi) {
     return ConvolutionKernels::within_record(r, ti, lo, hi)

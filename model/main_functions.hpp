@@ -10,7 +10,8 @@
 //   affected_length.hpp  ade_influence_length, SOLMET_affectedlength
 //   exposure_time.hpp    exposure_time of the slug in the starting reach
 //   stream_order.hpp     check_stream_order, compute_downstream_characteristics
-//   routing.hpp          compute_conc_C0tfn, compute_exposure
+//   routing.hpp          compute_conc_C0tfn, compute_exposure, route_point
+//   point_summary.hpp    summarize_point: a point's peak and exposure, and no more
 //   reach_end.hpp        end_of_reach: where the reach ends inside an order
 //   spill_driver.hpp     SOLMET_spillcalc6 and its traced form
 //   slug_passage.hpp     arrival, peak and clear of the slug at a point
@@ -24,6 +25,7 @@
 #include "load_quantities.hpp"
 #include "model_error.hpp"
 #include "point_history.hpp"
+#include "point_summary.hpp"
 #include "profile.hpp"
 #include "reach_end.hpp"
 #include "routing.hpp"

@@ -1,21 +1,21 @@
 #include "routing.hpp"
 
-#include "convolution_kernel.hpp"
+#include "fused_routing.hpp"
 #include "range_maxima.hpp"
+#include "routing_nodes.hpp"
 #include "toolkit.hpp"
 #include "vector_math.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace solmet {
+
+using namespace routing_detail;
 
 namespace {
 
 constexpr double pi = 3.141592653589793;
-constexpr std::size_t nt = 400;    // output times
-constexpr std::size_t ntau = 1000; // integration nodes per output time
 
 // Reads the upstream record at ascending source times. Gives exactly what
 // interpolate_linear(tau, t1, f1, f1(0), NaN) gives, but finds the interval by
@@ -64,8 +64,9 @@ class RecordSampler {
 // where rounding put the guess beside it, then checked. Gives what
 // RecordSampler gives (the same interval, the same slope formula) and returns
 // true, or false when some interval could not be confirmed (an uneven record),
-// and then u must be filled by the walk. A flat loop with gathers that the
-// compiler vectorises, one clone per instruction set.
+// and then u must be filled by the walk. The compiler keeps this loop scalar
+// (its interval moves branch); it serves CPUs without AVX-512, where the fused
+// kernel does not run.
 __attribute__((target_clones("avx512f", "avx2", "default"))) bool
 record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, const double* t1,
                 const double* f1, const double* slopes, std::size_t m, double inv_h, double* u) {
@@ -86,66 +87,6 @@ record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, c
         u[j] = before ? f1[0] : (after ? NAN : (at_end ? f1[m - 1] : v));
     }
     return ok;
-}
-
-// The nodes of one output time that can add to its integral. Every node left
-// out has an integrand of exactly 0 (or NaN, which counts 0), so the trapezoid
-// sum over the kept band equals the sum over all 1000 nodes bit for bit. A node
-// is left out when
-//  - its exponent -(D - U s)^2/(4 K s) is below -800, where exp is exactly 0:
-//    from the quadratic (D - U s)^2 <= 4 K L s in the elapsed time
-//    s = ti (1 - j/999);
-//  - its source time tau = ti j/999 reads the upstream record where it is
-//    exactly 0 (before the cloud arrives, after it has passed) or past its end.
-// Two nodes of margin on each side absorb rounding; a non-finite parameter
-// keeps every node. Returns false when no node is left.
-struct SourceWindow {
-    double lo = -INFINITY; // source times at or before lo read exactly 0
-    double hi = INFINITY;  // source times at or after hi (past the record) add 0
-};
-
-SourceWindow source_window(const Vector& t1, const Vector& f1) {
-    SourceWindow w;
-    const std::size_t m = t1.size();
-    if (!std::isfinite(t1[0]) || !std::isfinite(t1[m - 1])) return w;
-    std::size_t z = 0;
-    while (z < m && f1[z] == 0)
-        ++z;      // leading zeros 0..z-1
-    if (z == m) { // an empty record: nothing reaches downstream
-        w.lo = INFINITY;
-        return w;
-    }
-    if (z > 0) w.lo = t1[z - 1];
-    std::size_t e = m;
-    while (e > 0 && f1[e - 1] == 0)
-        --e; // trailing zeros e..m-1
-    w.hi = e < m ? t1[e] : t1[m - 1];
-    return w;
-}
-
-bool active_nodes(double ti, double D, double U, double K, const SourceWindow& src, std::size_t& lo,
-                  std::size_t& hi) {
-    const double last = static_cast<double>(ntau - 1);
-    lo = 0;
-    hi = ntau - 1;
-    if (!(std::isfinite(ti) && ti > 0)) return true;
-    if (src.lo == INFINITY) return false;
-    double j_lo = 0, j_hi = last;
-    constexpr double L = 800;
-    const double bq = 2 * D * U + 4 * K * L;
-    const double disc = bq * bq - 4 * (U * U) * (D * D);
-    if (std::isfinite(disc) && disc >= 0 && U > 0 && K > 0 && D > 0) {
-        const double s_hi = (bq + std::sqrt(disc)) / (2 * U * U);
-        const double s_lo = (D * D) / (U * U * s_hi); // the roots multiply to D^2/U^2
-        j_lo = std::max(j_lo, std::floor(last * (1 - s_hi / ti)) - 2);
-        j_hi = std::min(j_hi, std::ceil(last * (1 - s_lo / ti)) + 2);
-    }
-    if (src.lo > -INFINITY) j_lo = std::max(j_lo, std::floor(last * (src.lo / ti)) - 2);
-    if (src.hi < INFINITY) j_hi = std::min(j_hi, std::ceil(last * (src.hi / ti)) + 2);
-    if (!(j_lo <= j_hi)) return false;
-    lo = static_cast<std::size_t>(std::max(j_lo, 0.0));
-    hi = static_cast<std::size_t>(std::min(j_hi, last));
-    return true;
 }
 
 // For the nodes lo..hi of output time ti: the exponent of the travel-time
@@ -259,274 +200,6 @@ class ChunkPlan {
     double D_, U_, K_, h_ = 0, s_mode_ = 0;
     bool usable_ = false;
     RangeMaxima maxima_; // of the record (NaN counts 0)
-};
-
-// The routing on a CPU with the fused kernels, for a record of strictly
-// ascending finite times through a reach of finite, positive length, velocity
-// and dispersion (fused_routing_applies). Per output time, over the band of
-// nodes that can contribute: every chunk of 16 nodes gets a bound of what it
-// can add; the chunk of the largest bound is summed first, then every chunk
-// whose bound is at least 2^-61 of that sum divided by the number of chunks,
-// in runs of neighbours. The chunks left out add less than 2^-61 of the final
-// sum together (every term is >= 0 when the record is bounded), which moves
-// the value by less than 1e-13 of itself. A record that cannot be bounded is
-// summed over the whole band. Each output time is computed on its own, so one
-// can be had without the others, the same to the last bit.
-class FusedRouting {
-  public:
-    FusedRouting(double D, double U, double K, const Vector& t1, const Vector& f1)
-        : D_(D), U_(U), K_(K), frac_(linear_grid(0, 1, ntau)),
-          reach_(D, U, K, t1.data(), f1.data(), t1.size(), frac_.data()),
-          src_(source_window(t1, f1)) {}
-
-    // Nodes lo..hi of output time ti (s) that can contribute, false when
-    // none can (the value is then exactly 0).
-    bool band(double ti, std::size_t& lo, std::size_t& hi) const {
-        return active_nodes(ti, D_, U_, K_, src_, lo, hi);
-    }
-
-    // Whether the value at ti over nodes lo..hi is formed chunk by chunk from
-    // their bounds (a bounded record and a band of more than two chunks).
-    bool chunked(std::size_t lo, std::size_t hi) const {
-        return reach_.bounded() && hi - lo >= 2 * convolution_chunk;
-    }
-
-    // An upper bound of the value at ti over nodes lo..hi (chunked), from the
-    // bounds of coarse chunks: the sum of those bounds, with a second margin
-    // of 1e-9 over theirs for the rounding of the sums. peak_lo..peak_hi are
-    // set to sixteen nodes in the middle of the coarse chunk of the largest
-    // bound, where the terms are likely largest.
-    double coarse_high(double ti, std::size_t lo, std::size_t hi, std::size_t& peak_lo,
-                       std::size_t& peak_hi) const {
-        constexpr std::size_t W = convolution_coarse_chunk;
-        double bound[(ntau + W - 1) / W];
-        convolution_chunk_bounds(reach_, ti, lo, hi, bound, W);
-        const std::size_t nq = hi / W - lo / W + 1;
-        double total = 0;
-        for (std::size_t c = 0; c < nq; ++c)
-            total += bound[c];
-        const std::size_t mid = (lo / W + top_of(bound, nq)) * W + W / 2;
-        peak_lo = std::clamp(mid - 8, lo, hi);
-        peak_hi = std::clamp(mid + 7, lo, hi);
-        return ti * dfrac() * total * (1 + 1e-9);
-    }
-
-    // ti dfrac times the sum over nodes a..b. When it is a normal positive
-    // number the value at ti is not 0: a node it sums is positive, so either
-    // the value sums it too or its largest chunk alone sums more.
-    double partial(double ti, std::size_t a, std::size_t b) const {
-        return ti * dfrac() * convolution_node_sum(reach_, ti, a, b);
-    }
-
-    // The routed concentration at output time ti (s).
-    double at(double ti) const {
-        std::size_t lo, hi;
-        if (!band(ti, lo, hi)) return 0.0;
-        if (!chunked(lo, hi)) return ti * dfrac() * convolution_node_sum(reach_, ti, lo, hi);
-        double bound[max_chunks];
-        convolution_chunk_bounds(reach_, ti, lo, hi, bound);
-        return at(ti, lo, hi, bound);
-    }
-
-    // The same, from the chunk bounds of ti over nodes lo..hi (chunked).
-    double at(double ti, std::size_t lo, std::size_t hi, const double* bound) const {
-        const std::size_t nq = chunks(lo, hi);
-        const std::size_t top = top_of(bound, nq);
-        double sum = run_sum(ti, lo, hi, top, top);
-        const double cut = 0x1p-61 / static_cast<double>(nq) / (1 + 1e-12) * sum;
-        for (std::size_t c = 0; c < nq;) {
-            if (c == top || bound[c] < cut) {
-                ++c;
-                continue;
-            }
-            std::size_t e = c;
-            while (e + 1 < nq && e + 1 != top && bound[e + 1] >= cut)
-                ++e;
-            sum += run_sum(ti, lo, hi, c, e);
-            c = e + 1;
-        }
-        return ti * dfrac() * sum;
-    }
-
-    static constexpr std::size_t max_chunks = (ntau + convolution_chunk - 1) / convolution_chunk;
-
-  private:
-    double dfrac() const { return frac_[1] - frac_[0]; }
-    static std::size_t chunks(std::size_t lo, std::size_t hi) {
-        return hi / convolution_chunk - lo / convolution_chunk + 1;
-    }
-    static std::size_t top_of(const double* bound, std::size_t nq) {
-        return static_cast<std::size_t>(std::max_element(bound, bound + nq) - bound);
-    }
-    // Chunks c..e of the band lo..hi as one run of nodes: long runs keep the
-    // kernel's loop busy.
-    double run_sum(double ti, std::size_t lo, std::size_t hi, std::size_t c, std::size_t e) const {
-        constexpr std::size_t W = convolution_chunk;
-        const std::size_t q0 = lo / W;
-        return convolution_node_sum(reach_, ti, std::max((q0 + c) * W, lo),
-                                    std::min((q0 + e) * W + W - 1, hi));
-    }
-
-    double D_, U_, K_;
-    Vector frac_;
-    ConvolutionReach reach_;
-    SourceWindow src_;
-};
-
-bool fused_routing_applies(double D, double U, double K, const Vector& t1) {
-    bool fused = convolution_kernel_available() && t1.size() >= 2 && std::isfinite(D) && D > 0 &&
-                 std::isfinite(U) && U > 0 && std::isfinite(K) && K > 0 && std::isfinite(t1[0]);
-    for (std::size_t k = 0; k + 1 < t1.size() && fused; ++k)
-        fused = std::isfinite(t1[k + 1]) && t1[k] < t1[k + 1];
-    return fused;
-}
-
-// The routed record on the window ending at tmax (s), every output time by
-// the fused routing.
-ConcentrationRecord route_window(const FusedRouting& routing, const Vector& t1, double tmax) {
-    ConcentrationRecord out;
-    out.t = linear_grid(min_element(t1), tmax, nt);
-    out.C.resize(nt);
-    for (std::size_t i = 0; i < nt; ++i)
-        out.C[i] = routing.at(out.t[i]);
-    return out;
-}
-
-// The routed record on the window ending at tmax (s), its output times
-// computed only when asked, each exactly as route_window computes it. With
-// the brackets of every time, its largest value and the exposure measured on
-// it come out bit for bit as on the whole record, from the few times that
-// decide them: the record's peak and the times a crossing search reads.
-class LazyWindow {
-  public:
-    LazyWindow(const FusedRouting& routing, const Vector& t1, double tmax)
-        : routing_(routing), t_(linear_grid(min_element(t1), tmax, nt)), C_(nt, 0.0),
-          known_(nt, false), peak_lo_(nt, 0), peak_hi_(nt, 0), high_(nt, 0.0) {}
-
-    double value(std::size_t i) {
-        if (!known_[i]) {
-            C_[i] = routing_.at(t_[i]);
-            known_[i] = true;
-        }
-        return C_[i];
-    }
-
-    // max_whole of the record: every time bracketed, then the times whose
-    // upper bound reaches the largest value found so far computed, highest
-    // bound first. A time left out lies below a value found. Gives NaN when
-    // a value computed is NaN (the caller then routes the whole window).
-    double largest() {
-        bracket_all();
-        std::vector<std::size_t> open;
-        double M = -INFINITY;
-        for (std::size_t i = 0; i < nt; ++i) {
-            if (known_[i]) {
-                if (std::isnan(C_[i])) return NAN;
-                M = std::max(M, C_[i]);
-            } else {
-                open.push_back(i);
-            }
-        }
-        std::sort(open.begin(), open.end(),
-                  [&](std::size_t a, std::size_t b) { return high_[a] > high_[b]; });
-        for (std::size_t i : open) {
-            if (high_[i] < M) break;
-            const double v = value(i);
-            if (std::isnan(v)) return NAN;
-            M = std::max(M, v);
-        }
-        return M;
-    }
-
-    // compute_exposure(t, C, Ct) of the whole record, whose largest value M
-    // largest() gave (it leaves every time that can hold it computed).
-    double exposure(double Ct, double M) {
-        // The samples compute_exposure keeps: those not exactly 0. A time
-        // whose upper bound is 0 is 0; one where sixteen nodes about its
-        // largest terms sum to a normal positive number is not; the rest are
-        // computed.
-        std::vector<std::size_t> kept;
-        for (std::size_t i = 0; i < nt; ++i) {
-            bool nonzero;
-            if (known_[i])
-                nonzero = C_[i] != 0;
-            else if (high_[i] == 0)
-                nonzero = false;
-            else
-                nonzero = routing_.partial(t_[i], peak_lo_[i], peak_hi_[i]) >=
-                              std::numeric_limits<double>::min() ||
-                          value(i) != 0;
-            if (nonzero) kept.push_back(i);
-        }
-        if (kept.empty()) return 0.0; // the cloud never arrived
-        // The first kept sample holding the largest value (no value is NaN).
-        std::size_t p = 0;
-        while (!(known_[kept[p]] && C_[kept[p]] == M))
-            ++p;
-        auto rise_C = [&](std::size_t k) { return value(kept[k]); };
-        auto rise_t = [&](std::size_t k) { return t_[kept[k]]; };
-        const double tr = interpolate(Ct, p + 1, rise_C, rise_t);
-        if (p + 1 == kept.size()) return t_[kept[p]] - tr;
-        // The falling side, last sample first.
-        const std::size_t n_fall = kept.size() - (p + 1);
-        auto fall_C = [&](std::size_t k) { return value(kept[kept.size() - 1 - k]); };
-        auto fall_t = [&](std::size_t k) { return t_[kept[kept.size() - 1 - k]]; };
-        const double tf = interpolate(Ct, n_fall, fall_C, fall_t);
-        return tf - tr;
-    }
-
-  private:
-    // Every time not yet computed gets its band and, where its value is
-    // formed chunk by chunk, an upper bound from coarse chunks; the others are
-    // computed (exactly 0, or a short band).
-    void bracket_all() {
-        if (bracketed_) return;
-        for (std::size_t i = 0; i < nt; ++i) {
-            if (known_[i]) continue;
-            std::size_t lo, hi;
-            if (!routing_.band(t_[i], lo, hi)) {
-                C_[i] = 0.0;
-                known_[i] = true;
-            } else if (!routing_.chunked(lo, hi)) {
-                C_[i] = routing_.at(t_[i]);
-                known_[i] = true;
-            } else {
-                high_[i] = routing_.coarse_high(t_[i], lo, hi, peak_lo_[i], peak_hi_[i]);
-            }
-        }
-        bracketed_ = true;
-    }
-
-    // interpolate_linear(x, xs, ys) on the m samples xs(k), ys(k), step for
-    // step: the same tests, the same bisection as std::upper_bound, the same
-    // arithmetic, reading only the samples it visits.
-    template <class Xs, class Ys> static double interpolate(double x, std::size_t m, Xs xs, Ys ys) {
-        if (m == 1) return ys(0);
-        if (std::isnan(x)) return x;
-        if (x < xs(0)) return ys(0);
-        if (x > xs(m - 1)) return ys(m - 1);
-        if (x == xs(m - 1)) return ys(m - 1);
-        std::size_t first = 0, len = m;
-        while (len > 0) {
-            const std::size_t half = len >> 1, middle = first + half;
-            if (x < xs(middle)) {
-                len = half;
-            } else {
-                first = middle + 1;
-                len = len - half - 1;
-            }
-        }
-        const std::size_t j = std::clamp<std::size_t>(first, 1, m - 1) - 1;
-        const double slope = (ys(j + 1) - ys(j)) / (xs(j + 1) - xs(j));
-        return slope * (x - xs(j)) + ys(j);
-    }
-
-    const FusedRouting& routing_;
-    Vector t_, C_;
-    std::vector<bool> known_;
-    std::vector<std::size_t> peak_lo_, peak_hi_; // nodes about each time's largest terms
-    Vector high_;                                // upper bound of each time not computed
-    bool bracketed_ = false;
 };
 
 } // namespace
@@ -709,42 +382,6 @@ RoutedPoint route_point(double xd, double x0, double Ui, double Ki, const Vector
         p.rec = compute_conc_C0tfn(xd, x0, Ui, Ki, tu, Cu_in, tmax);
     }
     return p;
-}
-
-PointSummary summarize_point(double xd, double x0, double Ui, double Ki, const Vector& tu,
-                             const Vector& Cu_in, double tmax, double Ct, bool with_exposure) {
-    const double tmax0 = tmax;
-    auto whole = [&] {
-        const RoutedPoint p = route_point(xd, x0, Ui, Ki, tu, Cu_in, tmax0, Ct);
-        PointSummary s;
-        s.Cp = max_whole(p.rec.C);
-        s.Te = with_exposure ? compute_exposure(p.rec.t, p.rec.C, Ct) : NAN;
-        s.reroutes = p.reroutes;
-        return s;
-    };
-    if (!fused_routing_applies(xd - x0, Ui, Ki, tu)) return whole();
-    // route_point's window rule, on windows computed only where it decides.
-    const FusedRouting routing(xd - x0, Ui, Ki, tu, Cu_in);
-    PointSummary s;
-    for (;;) {
-        LazyWindow w(routing, tu, tmax);
-        const double last = w.value(nt - 1);
-        if (last >= Ct && s.reroutes < max_window_doublings) {
-            tmax *= 2;
-            ++s.reroutes;
-            continue;
-        }
-        const double M = w.largest();
-        if (std::isnan(M) || std::isnan(last)) return whole();
-        if ((last >= M || last >= Ct) && s.reroutes < max_window_doublings) {
-            tmax *= 2;
-            ++s.reroutes;
-            continue;
-        }
-        s.Cp = M;
-        s.Te = with_exposure ? w.exposure(Ct, M) : NAN;
-        return s;
-    }
 }
 
 } // namespace solmet

@@ -4,6 +4,7 @@
 #include "exposure_time.hpp"
 #include "model_error.hpp"
 #include "reach_end.hpp"
+#include "point_summary.hpp"
 #include "routing.hpp"
 #include "shear_velocity.hpp"
 #include "stream_order.hpp"

@@ -9,6 +9,7 @@
 #include "convolution_kernel.hpp"
 #include "main_functions.hpp"
 #include "plain_kernels.hpp"
+#include "scenarios.hpp"
 #include "vector_math.hpp"
 
 #include <benchmark/benchmark.h>
@@ -49,12 +50,7 @@ using namespace solmet;
 
 namespace {
 
-struct Scenario {
-    double M, B, H, U, Ls, S0, Ct;
-};
-constexpr Scenario no_march{20, 10, 1, 1, 30, 0, 100};
-constexpr Scenario march{1000, 4, 1, 1, 100, 0, 22.5};
-constexpr Scenario long_march{5000, 3, 0.5, 1.5, 200, 0, 15};
+using namespace bench;
 
 // The starting-reach inputs of exposure_time for a scenario, as the driver forms them.
 struct ExposureInputs {

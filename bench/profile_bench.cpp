@@ -4,6 +4,7 @@
 // and the profile by itself, from a trace.
 
 #include "main_functions.hpp"
+#include "scenarios.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,7 @@ using namespace solmet;
 
 namespace {
 
-struct Scenario {
-    double M, B, H, U, Ls, S0, Ct;
-};
-constexpr Scenario no_march{20, 10, 1, 1, 30, 0, 100};
-constexpr Scenario march{1000, 4, 1, 1, 100, 0, 22.5};
-constexpr Scenario long_march{5000, 3, 0.5, 1.5, 200, 0, 15};
+using namespace bench;
 
 SpillTrace trace_of(const Scenario& s) {
     return SOLMET_spilltrace(s.M, s.B, s.H, s.U, s.Ls, s.S0, s.Ct);

@@ -222,6 +222,16 @@ const char* const number_rule_note =
     "Numbers are read as the calculator's fields read them: \".\" as decimal point, "
     "digits may be grouped by \"_\" (1_000), no grouping commas.";
 
+// --format (text, csv or json) and the --json flag that says json and
+// excludes it, for commands that write text, CSV or JSON.
+void add_format_options(CLI::App& cmd, std::string& format, bool& json, const char* format_help,
+                        const char* json_help) {
+    CLI::Option* format_opt = cmd.add_option("--format", format, format_help)
+                                  ->type_name("FORMAT")
+                                  ->check(CLI::IsMember({"text", "csv", "json"}));
+    cmd.add_flag("--json", json, json_help)->excludes(format_opt);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -322,17 +332,10 @@ int main(int argc, char** argv) {
                    "along the stream, from the drop down through every stream order the "
                    "calculation crossed; the inputs of `reach` or of `run`");
     add_scenario_options(profile_opts, *profile);
-    CLI::Option* profile_format_opt =
-        profile
-            ->add_option("--format", profile_format,
-                         "text (the default), csv (distance_ft, order, peak_mg_l, exposure_s) "
-                         "or json")
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({"text", "csv", "json"}));
-    profile
-        ->add_flag("--json", json_out,
-                   "One JSON object: points, confluences_ft, reach_ft and exposure_s")
-        ->excludes(profile_format_opt);
+    add_format_options(
+        *profile, profile_format, json_out,
+        "text (the default), csv (distance_ft, order, peak_mg_l, exposure_s) or json",
+        "One JSON object: points, confluences_ft, reach_ft and exposure_s");
 
     std::string point_format = "text";
     std::string point_at;
@@ -348,18 +351,11 @@ int main(int argc, char** argv) {
         ->type_name("FEET")
         ->required();
     add_scenario_options(point_opts, *point);
-    CLI::Option* point_format_opt =
-        point
-            ->add_option("--format", point_format,
-                         "text (the default), csv (a header row and one row; with --series the "
-                         "two columns t_s, c_mg_l) or json")
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({"text", "csv", "json"}));
-    point
-        ->add_flag("--json", json_out,
-                   "One JSON object: distance_ft, order, arrival_s, peak_s, peak_mg_l, clear_s, "
-                   "duration_s (null when the toxicity value is never reached)")
-        ->excludes(point_format_opt);
+    add_format_options(*point, point_format, json_out,
+                       "text (the default), csv (a header row and one row; with --series the "
+                       "two columns t_s, c_mg_l) or json",
+                       "One JSON object: distance_ft, order, arrival_s, peak_s, peak_mg_l, "
+                       "clear_s, duration_s (null when the toxicity value is never reached)");
     point->add_flag("--series", point_series, "Add the concentration curve: t_s and c_mg_l");
     RecordOptions range_opts;
     RangeCommand range_options;
@@ -430,8 +426,9 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
-            std::cerr << "solmet-cli: unknown subcommand " << quoted_echo(argv[1])
-                      << " (products, load, reach, run, profile, point, range, open, report or batch)\n";
+            std::cerr
+                << "solmet-cli: unknown subcommand " << quoted_echo(argv[1])
+                << " (products, load, reach, run, profile, point, range, open, report or batch)\n";
             return exit_usage;
         }
         return app.exit(e) == 0 ? 0 : exit_usage;

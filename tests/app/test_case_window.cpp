@@ -137,15 +137,11 @@ class CaseWindowTest : public QObject {
     }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
-        boxes = std::make_unique<BoxWatcher>();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openWindow(boxes, window);
     }
     void cleanup() {
         window->setWindowModified(false); // no prompt while the test tears down
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
+        closeWatched(boxes, window);
         dir.reset();
     }
 

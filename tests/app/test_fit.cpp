@@ -56,16 +56,8 @@ class FitTest : public QObject {
     QWidget* w() { return window.get(); }
 
   private slots:
-    void init() {
-        boxes = std::make_unique<BoxWatcher>();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup() {
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
-    }
+    void init() { openWindow(boxes, window); }
+    void cleanup() { closeWatched(boxes, window); }
 
     void labelsWhole_data();
     void labelsWhole();

@@ -69,16 +69,8 @@ class InfoDialogsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        boxes = std::make_unique<BoxWatcher>();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup() {
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
-    }
+    void init() { openWindow(boxes, window); }
+    void cleanup() { closeWatched(boxes, window); }
 
     void eachEntryOpensItsBox_data() {
         QTest::addColumn<QString>("action");

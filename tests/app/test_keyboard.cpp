@@ -39,11 +39,7 @@ class KeyboardTest : public QObject {
             return std::array<double, 2>{133.91, 281.4};
         });
     }
-    void cleanup() {
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
-    }
+    void cleanup() { closeWatched(boxes, window); }
 
     void enterComputesItsStep_data();
     void enterComputesItsStep();

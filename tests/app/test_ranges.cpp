@@ -92,16 +92,8 @@ class RangesTest : public QObject {
     }
 
   private slots:
-    void init() {
-        boxes = std::make_unique<BoxWatcher>();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup() {
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
-    }
+    void init() { openWindow(boxes, window); }
+    void cleanup() { closeWatched(boxes, window); }
 
     // Each typed value is read by the field rules and refused with the input,
     // its unit and the end named.

@@ -82,16 +82,12 @@ class ReachPanelTest : public QObject {
 
   private slots:
     void init() {
-        boxes = std::make_unique<BoxWatcher>();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openWindow(boxes, window);
         calls.clear();
         answer = [] { return std::array<double, 2>{133.91, 281.5}; };
     }
     void cleanup() {
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
+        closeWatched(boxes, window);
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -59,16 +59,8 @@ class ResultsWindowTest : public QObject {
     }
 
   private slots:
-    void init() {
-        boxes = std::make_unique<BoxWatcher>();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup() {
-        window.reset();
-        QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
-        boxes.reset();
-    }
+    void init() { openWindow(boxes, window); }
+    void cleanup() { closeWatched(boxes, window); }
 
     void dockOnTheRight() {
         auto* dock = window->findChild<QDockWidget*>(QStringLiteral("dockWidget_results"));

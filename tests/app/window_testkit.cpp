@@ -146,4 +146,10 @@ QMap<QString, QString> snapshot(QWidget* window) {
     return s;
 }
 
+void openWindow(std::unique_ptr<BoxWatcher>& boxes, std::unique_ptr<AppWindow>& window) {
+    boxes = std::make_unique<BoxWatcher>();
+    window = std::make_unique<AppWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
 } // namespace testkit

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -72,6 +73,19 @@ class BoxWatcher {
 };
 
 QString describe(const QList<SeenBox>& boxes);
+
+// A fresh window for each test function, for init(): a watcher for its boxes,
+// then the window, shown and exposed.
+void openWindow(std::unique_ptr<BoxWatcher>& boxes, std::unique_ptr<AppWindow>& window);
+
+// For cleanup(): the widget closed, then the test fails on any box it did not
+// ask for.
+template <class Widget>
+void closeWatched(std::unique_ptr<BoxWatcher>& boxes, std::unique_ptr<Widget>& widget) {
+    widget.reset();
+    QVERIFY2(boxes->strays().isEmpty(), qPrintable(describe(boxes->strays())));
+    boxes.reset();
+}
 
 // User-like input.
 QLineEdit* edit(QWidget* window, const char* name);

@@ -17,6 +17,11 @@ extern char** environ;
 
 namespace solmet::cli::testing {
 
+Args with(Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 TempFile::TempFile(std::string_view content) {
     static int count = 0;
     path_ = (std::filesystem::temp_directory_path() /

@@ -11,6 +11,12 @@
 
 namespace solmet::cli::testing {
 
+// A command line, the program's name left out.
+using Args = std::vector<std::string>;
+
+// args followed by more.
+Args with(Args args, const Args& more);
+
 struct Outcome {
     int status = -1; // exit status; 128 + signal number when killed
     std::string out; // standard output

@@ -26,15 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using solmet::cli::testing::Args;
 using solmet::cli::testing::lines_of;
 using solmet::cli::testing::Outcome;
 using solmet::cli::testing::run_cli;
-using Args = std::vector<std::string>;
-
-Args with(Args args, const Args& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
+using solmet::cli::testing::with;
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -15,15 +15,11 @@
 namespace {
 
 using nlohmann::json;
+using solmet::cli::testing::Args;
 using solmet::cli::testing::lines_of;
 using solmet::cli::testing::Outcome;
 using solmet::cli::testing::run_cli;
-using Args = std::vector<std::string>;
-
-Args with(Args args, const Args& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
+using solmet::cli::testing::with;
 
 json parse_output(const Outcome& o) {
     EXPECT_EQ(o.status, 0) << o.err;

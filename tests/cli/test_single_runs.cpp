@@ -15,18 +15,14 @@
 namespace {
 
 using nlohmann::json;
+using solmet::cli::testing::Args;
 using solmet::cli::testing::lines_of;
 using solmet::cli::testing::Outcome;
 using solmet::cli::testing::run_cli;
-using Args = std::vector<std::string>;
+using solmet::cli::testing::with;
 
 const std::string historic_warning = "This product is historic and should no longer be used. "
                                      "Ensure you selected the correct product!";
-
-Args with(Args args, const Args& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 json parse_output(const Outcome& o) {
     EXPECT_EQ(o.status, 0) << o.err;

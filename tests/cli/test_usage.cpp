@@ -15,10 +15,10 @@
 namespace {
 
 using nlohmann::json;
+using solmet::cli::testing::Args;
 using solmet::cli::testing::lines_of;
 using solmet::cli::testing::Outcome;
 using solmet::cli::testing::run_cli;
-using Args = std::vector<std::string>;
 
 TEST(CliProducts, ListsTheCatalogueWithoutThePlaceholder) {
     const std::vector<solmet::Product> catalogue =

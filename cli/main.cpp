@@ -1,16 +1,16 @@
 // solmet-cli: the calculator without a window. The subcommands and their
-// options; the work is done in scenario.cpp, record.cpp, report.cpp and
+// options; the work is done in scenario.cpp, record.cpp, answers.cpp and
 // batch.cpp.
 
+#include "answers.hpp"
 #include "batch.hpp"
 #include "echo.hpp"
 #include "field_text.hpp"
 #include "interrupt.hpp"
 #include "line_input.hpp"
-#include "profile_report.hpp"
+#include "profile_answers.hpp"
 #include "range_command.hpp"
 #include "record.hpp"
-#include "report.hpp"
 #include "scenario.hpp"
 
 // The case file: `run --save`, `open` and `report`.

@@ -5,13 +5,13 @@
 
 #include "AppWindow.hpp"
 
+#include "HistoryPlot.hpp"
 #include "IncidentDialog.hpp"
+#include "ProfilePlot.hpp"
 #include "case_form.hpp"
 #include "case_lines.hpp"
 #include "info_texts.hpp"
-#include "plots/HistoryPlot.hpp"
-#include "plots/ProfilePlot.hpp"
-#include "plots/plot_render.hpp"
+#include "plot_render.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "AppWindow.hpp"
 
 #include "ResultsPanel.hpp"
-#include "plots/from_model.hpp"
+#include "from_model.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QDockWidget>

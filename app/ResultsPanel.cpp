@@ -3,10 +3,10 @@
 
 #include "ResultsPanel.hpp"
 
+#include "HistoryPlot.hpp"
+#include "ProfilePlot.hpp"
+#include "RangePlot.hpp"
 #include "field_text.hpp"
-#include "plots/HistoryPlot.hpp"
-#include "plots/ProfilePlot.hpp"
-#include "plots/RangePlot.hpp"
 #include "readable.hpp"
 
 #include <QFormLayout>

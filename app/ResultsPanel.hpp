@@ -11,8 +11,8 @@
 // clears it whenever it clears the reach length, and an edit of the point
 // clears the point's results.
 
-#include "plots/plot_data.hpp"
-#include "plots/range_data.hpp"
+#include "plot_data.hpp"
+#include "range_data.hpp"
 
 #include <QList>
 #include <QPair>

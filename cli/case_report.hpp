@@ -3,7 +3,8 @@
 // PDF without a window. The report is laid out with Qt, whose libraries take
 // longer to load than a whole calculation; so it lives in a module of its own
 // (libsolmet-cli-report.so) that only `report` loads, and every other command
-// starts without Qt. Only built where the window's libraries are.
+// starts without Qt. Only built where the report and plots libraries are
+// (with the window).
 
 #include "case_file.hpp"
 #include "scenario.hpp"

@@ -1,11 +1,11 @@
 #include "case_report.hpp"
 
 #include "CaseReport.hpp"
+#include "ProfilePlot.hpp"
 #include "case_commands.hpp"
+#include "from_model.hpp"
 #include "info_texts.hpp"
-#include "plots/ProfilePlot.hpp"
-#include "plots/from_model.hpp"
-#include "plots/plot_render.hpp"
+#include "plot_render.hpp"
 
 #include <QApplication>
 #include <QDateTime>

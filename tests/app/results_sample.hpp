@@ -4,7 +4,7 @@
 // diluted at each confluence, peak falling as 1/sqrt(x). Not the model: only
 // data of the right shape, so that the panel can be tested without it.
 
-#include "plots/plot_data.hpp"
+#include "plot_data.hpp"
 
 #include <algorithm>
 #include <cmath>

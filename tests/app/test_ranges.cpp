@@ -3,9 +3,9 @@
 // fixed everywhere giving the single run's figures exactly, and edits during a
 // run, after which no result of the old inputs may appear.
 
+#include "RangePlot.hpp"
 #include "RangesDialog.hpp"
 #include "ResultsPanel.hpp"
-#include "plots/RangePlot.hpp"
 #include "two_step.hpp"
 #include "window_testkit.hpp"
 

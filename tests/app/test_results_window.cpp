@@ -2,9 +2,9 @@
 // it was and the window within a small laptop screen; filled by showProfile
 // after Compute Length and emptied by every edit that empties the reach length.
 
+#include "HistoryPlot.hpp"
+#include "ProfilePlot.hpp"
 #include "ResultsPanel.hpp"
-#include "plots/HistoryPlot.hpp"
-#include "plots/ProfilePlot.hpp"
 #include "results_sample.hpp"
 #include "window_testkit.hpp"
 

@@ -12,6 +12,7 @@
 #include "plots/HistoryPlot.hpp"
 #include "plots/ProfilePlot.hpp"
 #include "plots/plot_render.hpp"
+#include "solmet_version.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QApplication>

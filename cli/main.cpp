@@ -12,6 +12,7 @@
 #include "record.hpp"
 #include "report.hpp"
 #include "scenario.hpp"
+#include "solmet_version.hpp"
 
 // The case file: `run --save`, `open` and `report`.
 #include "case_commands.hpp"

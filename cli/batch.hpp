@@ -6,8 +6,8 @@
 // batch holds one chunk at a time however long its input.
 
 #include "answer_output.hpp"
+#include "answers.hpp"
 #include "line_input.hpp"
-#include "report.hpp"
 
 #include <nlohmann/json.hpp>
 

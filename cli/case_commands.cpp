@@ -1,7 +1,7 @@
 #include "case_commands.hpp"
 
+#include "answers.hpp"
 #include "field_text.hpp"
-#include "report.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

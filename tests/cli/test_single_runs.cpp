@@ -63,7 +63,7 @@ void expect_trace_of(const json& out, const solmet::SpillTrace& t) {
 }
 
 // The text output says what the JSON's display texts say.
-void expect_text_report(const Args& args, const json& out) {
+void expect_text_answer(const Args& args, const json& out) {
     const Outcome text = run_cli(args);
     ASSERT_EQ(text.status, 0) << text.err;
     const std::vector<std::string> lines = lines_of(text.out);
@@ -99,7 +99,7 @@ TEST_P(CliReach, HandsTheModelItsInputsAndShowsTheFormsTexts) {
         EXPECT_EQ(out.at("exposure_hours_text"), (*c.texts)[1]);
         EXPECT_EQ(out.at("reach_length_text"), (*c.texts)[2]);
     }
-    expect_text_report(args, out);
+    expect_text_answer(args, out);
 }
 
 const Args no_march = {"--load",     "20",         "--width",
@@ -167,7 +167,7 @@ TEST(CliRun, TwoStepExampleHandsOnTheLoadAsShown) {
     expect_trace_of(out, solmet::SOLMET_spilltrace(20.0, 10, 1, 1, 30, 0, 100));
 }
 
-TEST(CliRun, TextReportShowsBothSteps) {
+TEST(CliRun, TextAnswerShowsBothSteps) {
     const Outcome o = run_cli(two_step);
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "Warning: " + historic_warning + "\n");

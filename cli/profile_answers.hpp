@@ -4,7 +4,7 @@
 // drop, concentrations in mg/L, times in seconds from the drop; numbers at
 // full precision.
 
-#include "report.hpp"
+#include "answers.hpp"
 
 #include <string>
 

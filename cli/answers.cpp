@@ -1,4 +1,4 @@
-#include "report.hpp"
+#include "answers.hpp"
 
 #include "field_text.hpp"
 

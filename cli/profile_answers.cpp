@@ -1,4 +1,4 @@
-#include "profile_report.hpp"
+#include "profile_answers.hpp"
 
 #include "csv.hpp"
 #include "field_text.hpp"

@@ -1,0 +1,82 @@
+// `solmet-cli range`: the uncertainty range of the inputs of `run` or of
+// `reach`, worked out by range_command.hpp.
+
+#include "options.hpp"
+#include "range_command.hpp"
+#include "subcommands.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+namespace solmet::cli::subcommand {
+
+namespace {
+
+// The inputs of run and of reach, none required by the parser: which ones a
+// range needs depends on whether it has a drop (read_range_inputs checks).
+void add_range_options(RecordOptions& o, CLI::App& app) {
+    const std::string r = " (a value, or LOW:HIGH)";
+    o.add(app, key::shape, "--shape", "SHAPE",
+          "Shape of the errant drop: rectangle, ellipse or circle; gives the inputs of run");
+    o.add(app, key::drop_length, "--drop-length", "FT", "Rectangle: length of the drop (ft)" + r);
+    o.add(app, key::drop_width, "--drop-width", "FT", "Rectangle: width of the drop (ft)" + r);
+    o.add(app, key::r1, "--r1", "FT", "Ellipse: semiminor axis R1 (ft)" + r);
+    o.add(app, key::r2, "--r2", "FT", "Ellipse: semimajor axis R2 (ft)" + r);
+    o.add(app, key::radius, "--radius", "FT", "Circle: radius of the drop (ft)" + r);
+    o.add(app, key::product, "--product", "NAME_OR_INDEX", "Retardant product (one value)");
+    o.add(app, key::rate, "--rate", "GAL_PER_100FT2",
+          "Application rate (gallons of tank mix per 100 sq ft)" + r);
+    o.add(app, key::load, "--load", "LB", "Load of tank mix delivered to the stream (lb)" + r);
+    o.add(app, key::width, "--width", "FT", "Stream width (ft)" + r);
+    o.add(app, key::depth, "--depth", "FT", "Stream depth (ft)" + r);
+    o.add(app, key::velocity, "--velocity", "FT_PER_S", "Mean stream velocity (ft/s)" + r);
+    o.add(app, key::slope, "--slope", "PERCENT", "Channel slope (percent)" + r);
+    o.add(app, key::misapplication_length, "--misapplication-length", "FT",
+          "Misapplication length (ft)" + r);
+    o.add(app, key::toxicity, "--toxicity", "MG_PER_L",
+          "Toxicity value of the product (mg/L); one value");
+}
+
+} // namespace
+
+struct Range final : Subcommand {
+    RecordOptions inputs;
+    RangeCommand options;
+
+    explicit Range(CLI::App& parent) : Subcommand(parent, "range") {
+        add_range_options(inputs, *app);
+        app->add_option("--samples", options.samples, "Number of samples (default 200)")
+            ->type_name("N")
+            ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+        app->add_option("--seed", options.seed,
+                        "Seed of the sampling (default " + std::to_string(default_range_seed) +
+                            "): the same seed gives the same samples")
+            ->type_name("S");
+        app->add_flag("--json", options.json,
+                      "Write one JSON object: reach_ft and exposure_s (p5, p50, p95, min, max), "
+                      "samples, failed, and the inputs");
+        app->footer("With --shape, the inputs of run (--drop-length and --drop-width, --r1 and "
+                    "--r2, or --radius; --product, --rate, --width, --depth, --velocity, "
+                    "--slope); without, those of reach (--load, --width, --depth, --velocity, "
+                    "--slope, --misapplication-length, --toxicity). Product and toxicity value "
+                    "take one value. A range spanning more than a factor of 10 is sampled "
+                    "log-uniformly, others uniformly.\nExit status: 0 every sample ran; 1 any "
+                    "failed (the answer counts them and says why); 2 usage error.");
+        app->description(
+            "The uncertainty range: the inputs of run or of reach, any estimated one given "
+            "as LOW:HIGH; percentiles of the affected reach length and the maximum "
+            "exposure time over Latin hypercube samples");
+    }
+
+    int run(const std::string& /*program*/) const override {
+        RangeCommand run_options = options;
+        run_options.progress = stderr;
+        return run_range_command(inputs.record(), inputs.namer(), run_options, std::cout);
+    }
+};
+
+std::unique_ptr<Subcommand> add_range(CLI::App& app) {
+    return std::make_unique<Range>(app);
+}
+
+} // namespace solmet::cli::subcommand

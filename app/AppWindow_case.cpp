@@ -12,6 +12,7 @@
 #include "case_lines.hpp"
 #include "info_texts.hpp"
 #include "plot_render.hpp"
+#include "solmet_version.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // with the version of the program that computed them. JSON, read and written
 // without Qt, so that the window and the command line keep one format.
 //
-//   {"format": "solmet-case", "version": 1, "program": "SOLMET 1.0.2",
+//   {"format": "solmet-case", "version": 1, "program": "SOLMET <version>",
 //    "inputs": {"shape": "Rectangle", "product": "...", "drop_length_ft": "30", ...},
 //    "incident": {"name": "...", "latitude": "44.05", ...},
 //    "results": {"area_ft2": "300.0", "load_lb": "20.0", ...}}

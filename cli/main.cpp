@@ -3,6 +3,7 @@
 // line names and turns what went wrong into a message and an exit status.
 
 #include "echo.hpp"
+#include "solmet_version.hpp"
 #include "subcommands/kit.hpp"
 #include "subcommands/subcommands.hpp"
 

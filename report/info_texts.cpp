@@ -2,6 +2,7 @@
 // Trailing blanks inside some lines are part of the texts.
 
 #include "info_texts.hpp"
+#include "solmet_version.hpp"
 
 namespace solmet::app {
 
@@ -75,6 +76,6 @@ const char* const assumptions_text =
     "Strahler, A. N. (1957), \"Quantitative analysis of watershed\n"
     "   geomorphology\", Trans. Am. Geophys. Union, 38, 913–920.";
 
-const char* const about_text = "Version 1.0.2";
+const char* const about_text = "Version " SOLMET_VERSION;
 
 } // namespace solmet::app

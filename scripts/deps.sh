@@ -10,9 +10,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqwt-qt5-dev libqt5svg5-dev libboost-dev
   desktop-file-utils xvfb xauth poppler-utils
+  # the manual pages' and the AppStream metainfo's checks
+  groff-base man-db appstream
   # the Xvfb click-through of the window: real clicks and keys, screenshots
   xdotool x11-utils imagemagick
 )
+# scripts/package-check.sh: CPack's DEB generator (dpkg-shlibdeps, file) and
+# lintian, only for that step.
+if [[ "${SOLMET_WITH_PACKAGE:-0}" == 1 ]]; then
+  packages+=(dpkg-dev file binutils lintian)
+fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)
 fi

@@ -21,7 +21,7 @@ locked() {
 build=build/fuzz
 echo "fuzz: configuring $build (clang++, libFuzzer, ASan, UBSan)"
 locked cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSOLMET_FUZZ=ON -DSOLMET_BUILD_APP=OFF -DSOLMET_BUILD_TESTS=OFF -DSOLMET_BUILD_BENCH=OFF >/dev/null
+  -DSOLMET_FUZZ=ON -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=OFF >/dev/null
 echo "fuzz: building"
 locked cmake --build "$build" -j 2
 

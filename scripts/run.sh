@@ -7,7 +7,7 @@ cd "$root"
 bash scripts/deps.sh
 echo "run: configuring build/release"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release \
-  -DSOLMET_BUILD_TESTS=OFF -DSOLMET_BUILD_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 echo "run: building"
 cmake --build build/release -j 2 --target solmet
 echo "run: starting build/release/app/solmet"

@@ -8,7 +8,8 @@ cd "$root"
 bash scripts/deps.sh
 
 build=build/test
-extra=()
+# The benchmarks are built (not run) with the tests, so that they keep compiling.
+extra=(-DSOLMET_BUILD_BENCH=ON)
 if [[ "${SOLMET_SANITIZE:-0}" == 1 ]]; then
   build=build/sanitize
   extra=(-DSOLMET_SANITIZE=ON -DSOLMET_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)

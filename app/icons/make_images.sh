@@ -18,4 +18,4 @@ convert -size 256x256 xc:none \
   -fill '#72a0cf' -draw "path 'M 11,186 C 70,161 120,214 170,186 C 210,165 230,174 245,167 L 245,176 C 230,183 210,176 170,197 C 120,224 70,171 11,196 Z'" \
   -fill '#e8652a' -draw "path 'M 128,30 C 128,30 90,86 90,110 C 90,132 107,148 128,148 C 149,148 166,132 166,110 C 166,86 128,30 128,30 Z'" \
   -fill '#fcaf3e' -draw "ellipse 119,113 9,14 0,360" \
-  -depth 8 -strip "$2/solmet.png"
+  -depth 8 -strip "$2/io.github.solmet.solmet.png"

@@ -2,6 +2,7 @@
 // report of it written as a PDF, by the report module (case_report.hpp).
 
 #include "kit.hpp"
+#include "solmet_version.hpp"
 #include "subcommands.hpp"
 
 #ifdef SOLMET_CLI_REPORT

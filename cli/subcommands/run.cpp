@@ -2,6 +2,7 @@
 // file with --save.
 
 #include "kit.hpp"
+#include "solmet_version.hpp"
 #include "subcommands.hpp"
 
 #include <iostream>

@@ -6,6 +6,7 @@
 #include "case_argument.hpp"
 #include "case_lines.hpp"
 #include "results_sample.hpp"
+#include "solmet_version.hpp"
 #include "window_testkit.hpp"
 
 #include <QAbstractButton>

@@ -1,6 +1,7 @@
 // The Information menu: each entry opens its own about box with its title and
 // text, and leaves the form as it was.
 
+#include "solmet_version.hpp"
 #include "window_testkit.hpp"
 
 #include <QAction>
@@ -108,7 +109,7 @@ class InfoDialogsTest : public QObject {
         QCOMPARE(window->currentShape(), QString("Rectangle"));
     }
 
-    void about() { QCOMPARE(open("actionAbout").text, QString("Version 1.0.2")); }
+    void about() { QCOMPARE(open("actionAbout").text, QString("Version " SOLMET_VERSION)); }
 
     void assumptions() {
         const QString text = open("actionAssumptions").text;

@@ -1,0 +1,48 @@
+# The release history, read from the package's changelog (packaging/changelog,
+# Debian's format): the versions, newest first, and the date of each. The
+# newest entry must be the project's version, so that a release cannot be
+# made without its entry; the AppStream releases and the manual pages' date
+# come from here.
+#
+#   solmet_read_changelog(FILE <changelog> VERSIONS <var> DATES <var>)
+#     VERSIONS: "1.0.2;1.0.1;...", DATES: "2026-12-15;..." (ISO 8601, UTC as written)
+
+function(solmet_read_changelog)
+  cmake_parse_arguments(arg "" "FILE;VERSIONS;DATES" "" ${ARGN})
+  file(STRINGS "${arg_FILE}" lines)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(versions)
+  set(dates)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[a-z0-9][a-z0-9.+-]* \\(([^)]+)\\) ")
+      list(APPEND versions "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+      set(day "${CMAKE_MATCH_1}")
+      set(year "${CMAKE_MATCH_3}")
+      list(FIND months "${CMAKE_MATCH_2}" month)
+      if(month LESS 0)
+        message(FATAL_ERROR "${arg_FILE}: no such month in \"${line}\"")
+      endif()
+      math(EXPR month "${month} + 1")
+      if(month LESS 10)
+        set(month "0${month}")
+      endif()
+      if(day LESS 10)
+        set(day "0${day}")
+      endif()
+      list(APPEND dates "${year}-${month}-${day}")
+    endif()
+  endforeach()
+  list(LENGTH versions n_versions)
+  list(LENGTH dates n_dates)
+  if(n_versions EQUAL 0 OR NOT n_versions EQUAL n_dates)
+    message(FATAL_ERROR "${arg_FILE}: ${n_versions} entries but ${n_dates} signature lines")
+  endif()
+  list(GET versions 0 newest)
+  if(NOT newest STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "${arg_FILE}: the newest entry is ${newest}, the project is "
+                        "${PROJECT_VERSION}: add the entry of this release")
+  endif()
+  set(${arg_VERSIONS} "${versions}" PARENT_SCOPE)
+  set(${arg_DATES} "${dates}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,20 @@
+# Run as a test: cmake -DROOT=<source tree> -DDIRS=model,text,casefile -P
+# qt_free_sources.cmake. Fails naming every line of a source file under the
+# folders DIRS that includes a Qt or Qwt header: those folders are plain C++.
+string(REPLACE "," ";" DIRS "${DIRS}")
+foreach(dir IN LISTS DIRS)
+  file(GLOB_RECURSE files "${ROOT}/${dir}/*.hpp" "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.h")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qwt)")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH name "${ROOT}" "${file}")
+      list(APPEND found "${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "Qt in plain C++ folders:\n  ${text}")
+endif()
+list(JOIN DIRS ", " names)
+message(STATUS "no Qt include under ${names}")

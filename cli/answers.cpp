@@ -222,4 +222,12 @@ std::string describe_products() {
     return s;
 }
 
+Json with_schema(const Json& answer) {
+    Json out = Json::object();
+    out["schema"] = output_schema_version;
+    for (const auto& [k, v] : answer.items())
+        out[k] = v;
+    return out;
+}
+
 } // namespace solmet::cli

@@ -51,6 +51,14 @@ Json trace_json(const SpillTrace& trace);
 // The catalogue: one object per product, placeholder left out.
 Json products_listing_json();
 
+// The version of the JSON output's contract, the JSON Schema installed as
+// share/solmet/schema/solmet-cli.schema.json. It changes only when a key
+// changes meaning or unit, or goes away; keys may be added without a change.
+inline constexpr int output_schema_version = 1;
+
+// `answer` as it goes out: "schema" (the version above) first, then its keys.
+Json with_schema(const Json& answer);
+
 // Text for a terminal, one result a line.
 std::string describe_load(const LoadInputs& in, const LoadResult& out);
 std::string describe_reach(const ReachResult& out);

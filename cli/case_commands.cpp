@@ -1,5 +1,7 @@
 #include "case_commands.hpp"
 
+#include "std_stream.hpp"
+
 #include "answers.hpp"
 #include "field_text.hpp"
 
@@ -172,10 +174,13 @@ void save_case_file(const std::string& path, const std::string& bytes) {
 
 casefile::Case load_case_file(const std::string& path) {
     const auto fail = [&](const std::string& reason) {
-        throw CaseProblem("cannot read " + path + ": " + reason);
+        throw CaseProblem("cannot read " + file_shown(path, false) + ": " + reason);
     };
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
+    // Standard input is read, not closed.
+    const bool from_stdin = names_std_stream(path);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        from_stdin ? stdin : std::fopen(path.c_str(), "rb"),
+        from_stdin ? +[](std::FILE*) { return 0; } : &std::fclose);
     if (!file) fail(std::strerror(errno));
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -203,8 +208,8 @@ RunInputs case_run_inputs(const casefile::Case& c, const std::string& path) {
     const std::vector<Product>& products = catalogue();
     if (!c.product.empty() && std::none_of(products.begin() + 1, products.end(),
                                            [&](const Product& p) { return p.name == c.product; }))
-        throw CaseProblem(path + ": no product in the catalogue is named " + shown(c.product) +
-                          " (solmet-cli products lists them)");
+        throw CaseProblem(file_shown(path, false) + ": no product in the catalogue is named " +
+                          shown(c.product) + " (solmet-cli products lists them)");
     nlohmann::json record = nlohmann::json::object();
     record[key::shape] = c.shape;
     record[key::product] = c.product;
@@ -213,7 +218,7 @@ RunInputs case_run_inputs(const casefile::Case& c, const std::string& path) {
     try {
         return read_run_inputs(record, key_as_is);
     } catch (const InputProblem& e) {
-        throw CaseProblem(path + ": " + e.what());
+        throw CaseProblem(file_shown(path, false) + ": " + e.what());
     }
 }
 
@@ -229,7 +234,7 @@ std::optional<std::string> results_mismatch(const casefile::Case& c, const RunRe
         differences += k + " " + shown(stored) + " stored, " + shown(now) + " now";
     }
     if (differences.empty()) return std::nullopt;
-    return "the results stored in " + path + " (computed by " +
+    return "the results stored in " + file_shown(path, false) + " (computed by " +
            (c.program.empty() ? std::string("an unknown program") : shown(c.program)) +
            ") differ from those computed now: " + differences;
 }

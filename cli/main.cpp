@@ -3,12 +3,14 @@
 // line names and turns what went wrong into a message and an exit status.
 
 #include "echo.hpp"
+#include "help_format.hpp"
 #include "solmet_version.hpp"
 #include "subcommands/kit.hpp"
 #include "subcommands/subcommands.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,9 +24,13 @@ int main(int argc, char** argv) {
     CLI::App app{"SOLMET: the stream reach affected by a misapplied fire-retardant drop, and "
                  "how long it stays above the product's toxicity value.",
                  "solmet-cli"};
-    app.set_version_flag("--version", SOLMET_VERSION);
+    app.set_version_flag("--version", "solmet-cli (SOLMET) " SOLMET_VERSION "\n"
+                                      "Copyright (c) " SOLMET_COPYRIGHT "\n"
+                                      "License: MIT; see the licence in "
+                                      "/usr/share/doc/solmet/copyright. There is NO WARRANTY.");
     app.require_subcommand(1);
-    app.get_formatter()->column_width(40); // the longest option and its unit on one line
+    // Wrapped at 79 columns; the subcommands take the formatter when added.
+    app.formatter(std::make_shared<HelpFormatter>());
     app.footer(std::string(sub::number_rule_note) +
                "\nExit status: 0 success; 1 the calculation failed (or, in a batch, any line "
                "did); 2 usage error.");
@@ -37,14 +43,31 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e); // --help, --version
     } catch (const CLI::ParseError& e) {
-        if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+        const std::vector<CLI::App*> named = app.get_subcommands();
+        const std::string prefix =
+            named.empty() ? "solmet-cli: " : "solmet-cli " + named.front()->get_name() + ": ";
+        if (named.empty() && argc > 1 && argv[1][0] != '-') {
             std::cerr
-                << "solmet-cli: unknown subcommand " << quoted_echo(argv[1])
+                << prefix << "unknown subcommand " << quoted_echo(argv[1])
                 << " (products, load, reach, run, profile, point, range, open, report or batch)\n";
             return sub::exit_usage;
         }
-        return app.exit(e) == 0 ? 0 : sub::exit_usage;
+        // CLI11 checks the required options before it looks at the words it
+        // could not place: an unknown option or a word too many is the first
+        // thing to say, since it may be the required option misspelt.
+        const std::vector<std::string> left = app.remaining(true);
+        std::string what = e.what();
+        if (!left.empty()) {
+            what = (left.front().starts_with("-") && left.front().size() > 1
+                        ? "unknown option "
+                        : "unexpected argument ") +
+                   quoted_echo(left.front());
+        }
+        std::cerr << prefix << what << "\nRun with --help for more information.\n";
+        return sub::exit_usage;
     }
 
     // The model's raw "flow is not rough turbulent" line must not land among
@@ -54,6 +77,7 @@ int main(int argc, char** argv) {
     set_flow_diagnostic_stream(nullptr);
 
     const std::string program = "solmet-cli " + app.get_subcommands().front()->get_name() + ": ";
+    sub::message_prefix() = program;
     int status = 0;
     try {
         for (const auto& subcommand : subcommands) {
@@ -68,7 +92,7 @@ int main(int argc, char** argv) {
         std::cerr << program << e.what() << '\n';
         return sub::exit_failed;
     } catch (const FatalModelError&) {
-        std::cerr << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
+        std::cerr << program << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
         return sub::exit_failed;
     } catch (const ModelError& e) {
         std::cerr << program << e.what() << '\n';

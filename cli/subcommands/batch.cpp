@@ -60,7 +60,7 @@ struct Batch final : Subcommand {
         app->add_option("FILE", file,
                         "Scenarios, one per line (JSON Lines) or per row (CSV); - or nothing for "
                         "standard input")
-            ->type_name("FILE");
+            ->type_name("");
         CLI::Option* format_opt =
             app->add_option("--format", format,
                             "jsonl: JSON Lines in and out (the default); csv: a header row of the "
@@ -70,8 +70,7 @@ struct Batch final : Subcommand {
         app->add_flag("--json", json, "JSON Lines in and out, as without --format")
             ->excludes(format_opt);
         app->add_option("--jobs,-j", jobs,
-                        "Threads in all, one scenario on each (default: the number of cores, " +
-                            std::to_string(jobs) + " here)")
+                        "Threads in all, one scenario on each (default: the number of cores)")
             ->type_name("N")
             ->check(CLI::Range(1u, 1024u));
         app->add_flag("--trace", with_trace,

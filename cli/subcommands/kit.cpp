@@ -15,16 +15,30 @@ bool option_given(const nlohmann::json& record, const char* k) {
 } // namespace
 
 void print_json(const Json& j) {
-    std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout << with_schema(j).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n';
+}
+
+std::string& message_prefix() {
+    static std::string prefix = "solmet-cli: ";
+    return prefix;
+}
+
+void warn(const std::string& text) {
+    std::cerr << message_prefix() << "warning: " << text << '\n';
+}
+
+void note(const std::string& text) {
+    std::cerr << message_prefix() << "note: " << text << '\n';
 }
 
 void print_notes(const SpillTrace& trace) {
-    for (const std::string& note : trace.notes)
-        std::cerr << "Note: " << note << '\n';
+    for (const std::string& n : trace.notes)
+        note(n);
 }
 
 void warn_if_historic(const LoadInputs& in) {
-    if (catalogue().at(in.product).historic) std::cerr << "Warning: " << historic_warning << '\n';
+    if (catalogue().at(in.product).historic) warn(historic_warning);
 }
 
 ReachResult compute_scenario(const RecordOptions& o) {
@@ -54,8 +68,7 @@ ReopenedCase reopen_case(const std::string& path) {
     RunInputs in = case_run_inputs(c, path);
     warn_if_historic(in.load);
     RunResult out = compute_run(in);
-    if (const auto mismatch = results_mismatch(c, out, path))
-        std::cerr << "Note: " << *mismatch << '\n';
+    if (const auto mismatch = results_mismatch(c, out, path)) note(*mismatch);
     return {std::move(c), std::move(in), std::move(out)};
 }
 

@@ -22,11 +22,21 @@ struct Stopped {
     int status;
 };
 
-// One JSON answer on standard output, on one line (text that is not UTF-8
-// replaced).
+// One JSON answer on standard output, on one line, its "schema" first (text
+// that is not UTF-8 replaced).
 void print_json(const Json& j);
 
-// The notes of a calculation on standard error, "Note: " each.
+// What opens every message on standard error: "solmet-cli SUBCOMMAND: ",
+// set by main once the command line names the subcommand ("solmet-cli: "
+// until then).
+std::string& message_prefix();
+
+// A warning, and a note, on standard error: the prefix, "warning: " or
+// "note: ", the text.
+void warn(const std::string& text);
+void note(const std::string& text);
+
+// The notes of a calculation on standard error, one note each.
 void print_notes(const SpillTrace& trace);
 
 // The warning on standard error when the product of `in` is historic.

@@ -84,7 +84,9 @@ void add_format_options(CLI::App& cmd, std::string& format, bool& json, const ch
 }
 
 void add_case_file(CLI::App& cmd, std::string& path) {
-    cmd.add_option("CASE", path, "The case file (.solmet)")->type_name("FILE")->required();
+    cmd.add_option("CASE", path, "The case file (.solmet); - for standard input")
+        ->type_name("")
+        ->required();
     cmd.footer(std::string(number_rule_note) +
                "\nExit status: 0 success; 1 the case file cannot be read or used, the "
                "calculation failed or the report cannot be written; 2 usage error.");

@@ -68,9 +68,10 @@ struct Range final : Subcommand {
             "exposure time over Latin hypercube samples");
     }
 
-    int run(const std::string& /*program*/) const override {
+    int run(const std::string& program) const override {
         RangeCommand run_options = options;
         run_options.progress = stderr;
+        run_options.program = program;
         return run_range_command(inputs.record(), inputs.namer(), run_options, std::cout);
     }
 };

@@ -3,6 +3,7 @@
 
 #include "kit.hpp"
 #include "solmet_version.hpp"
+#include "std_stream.hpp"
 #include "subcommands.hpp"
 
 #ifdef SOLMET_CLI_REPORT
@@ -19,8 +20,8 @@ struct Report final : Subcommand {
 
     explicit Report(CLI::App& parent) : Subcommand(parent, "report") {
         add_case_file(*app, case_path);
-        app->add_option("-o,--output", report_path, "The PDF to write")
-            ->type_name("REPORT.pdf")
+        app->add_option("-o,--output", report_path, "The PDF to write; - for standard output")
+            ->type_name("PDF")
             ->required();
         app->description(
             "Compute a case file again and write the window's printable report of it as a "
@@ -30,9 +31,14 @@ struct Report final : Subcommand {
 #ifdef SOLMET_CLI_REPORT
     int run(const std::string& /*program*/) const override {
         const ReopenedCase r = reopen_case(case_path);
-        const std::string why = write_case_report(
-            r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION, report_path);
-        if (!why.empty()) throw CaseProblem("cannot write " + report_path + ": " + why);
+        const auto write = [&](const std::string& path) {
+            return write_case_report(r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION,
+                                     path);
+        };
+        const std::string why =
+            names_std_stream(report_path) ? write_to_std_output(write) : write(report_path);
+        if (!why.empty())
+            throw CaseProblem("cannot write " + file_shown(report_path, true) + ": " + why);
         return 0;
     }
 #else

@@ -3,6 +3,7 @@
 
 #include "kit.hpp"
 #include "solmet_version.hpp"
+#include "std_stream.hpp"
 #include "subcommands.hpp"
 
 #include <iostream>
@@ -20,9 +21,11 @@ struct Run final : Subcommand {
         add_drop_options(inputs, *app, {"--drop-length", "--drop-width"});
         add_stream_options(inputs, *app);
         add_json_flag(*app, json);
-        app->add_option("--save", save_path,
-                        "Keep the case in a file: every input as typed, the incident details and "
-                        "the results (written whole or not at all)")
+        app->add_option(
+               "--save", save_path,
+               "Keep the case in a file: every input as typed, the incident details and "
+               "the results (written whole or not at all); - for standard output, in place of "
+               "the results")
             ->type_name("CASE.solmet");
         app->add_option("--incident", incident_items,
                         "An incident detail for --save, as KEY=VALUE (repeatable); keys name, "
@@ -45,17 +48,23 @@ struct Run final : Subcommand {
         const RunInputs in = read_run_inputs(inputs.record(), inputs.namer());
         warn_if_historic(in.load);
         const RunResult out = compute_run(in);
+        const std::string case_bytes =
+            save_path.empty()
+                ? std::string()
+                : casefile::write_case(run_case(inputs.record(), in, out, incident,
+                                                std::string("SOLMET ") + SOLMET_VERSION));
+        // --save -: the case, which holds the results, is the answer.
+        if (names_std_stream(save_path)) {
+            std::cout << case_bytes;
+            return 0;
+        }
         if (json) {
             print_json(run_json(in, out, true));
         } else {
             std::cout << describe_run(in, out);
             print_notes(out.reach.trace);
         }
-        if (!save_path.empty()) {
-            save_case_file(save_path,
-                           casefile::write_case(run_case(inputs.record(), in, out, incident,
-                                                         std::string("SOLMET ") + SOLMET_VERSION)));
-        }
+        if (!save_path.empty()) save_case_file(save_path, case_bytes);
         return 0;
     }
 };

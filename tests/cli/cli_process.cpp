@@ -1,5 +1,9 @@
 #include "cli_process.hpp"
 
+#include "json_schema.hpp"
+
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +87,37 @@ int wait_for(pid_t pid) {
 
 } // namespace
 
+void check_json_output(const std::vector<std::string>& args, const std::string& out) {
+    if (args.empty()) return;
+    const auto has = [&](std::string_view a) {
+        return std::find(args.begin(), args.end(), a) != args.end();
+    };
+    const auto format_is = [&](std::string_view f) {
+        const auto at = std::find(args.begin(), args.end(), "--format");
+        return at != args.end() && at + 1 != args.end() && *(at + 1) == f;
+    };
+    if (has("--help") || has("-h") || has("--version")) return;
+    std::string def = args[0] == "open" ? "run" : args[0];
+    const bool json = def == "batch" ? !format_is("csv") : has("--json") || format_is("json");
+    if (!json) return;
+    for (const std::string& line : lines_of(out)) {
+        nlohmann::json value;
+        try {
+            value = nlohmann::json::parse(line);
+        } catch (const nlohmann::json::exception&) {
+            continue; // a line cut short by a signal or a reader that went away
+        }
+        const std::vector<std::string> faults =
+            schema_faults(solmet_cli_schema(), "#/$defs/" + def, value);
+        std::string all;
+        for (const std::string& f : faults)
+            all += "\n  " + f;
+        EXPECT_TRUE(faults.empty())
+            << "solmet-cli " << args[0] << " answered outside its JSON Schema:" << all << "\n  in "
+            << line.substr(0, 300);
+    }
+}
+
 Outcome run_cli(const std::vector<std::string>& args, std::string_view input, const char* out_path,
                 const char* in_path) {
     // Files rather than pipes: the child can write any amount while the test
@@ -105,6 +141,7 @@ Outcome run_cli(const std::vector<std::string>& args, std::string_view input, co
     outcome.status = wait_for(pid);
     outcome.out = out.content();
     outcome.err = err.content();
+    check_json_output(args, outcome.out);
     return outcome;
 }
 
@@ -117,7 +154,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 RunningCli::RunningCli(const std::vector<std::string>& args, const char* input_path,
-                       bool sigpipe_ignored) {
+                       bool sigpipe_ignored)
+    : args_(args) {
     // Writing to a program that has ended must fail, not end the test.
     std::signal(SIGPIPE, SIG_IGN);
     int to_child[2] = {-1, -1};
@@ -176,6 +214,7 @@ std::optional<std::string> RunningCli::read_line(std::chrono::milliseconds timeo
         if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
             std::string line = pending_.substr(0, end);
             pending_.erase(0, end + 1);
+            check_json_output(args_, line);
             return line;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -207,6 +246,7 @@ Outcome RunningCli::wait() {
     outcome.status = wait_for(pid_);
     pid_ = -1;
     outcome.err = err_.content();
+    check_json_output(args_, outcome.out);
     return outcome;
 }
 

@@ -29,6 +29,12 @@ struct Outcome {
 Outcome run_cli(const std::vector<std::string>& args, std::string_view input = {},
                 const char* out_path = nullptr, const char* in_path = nullptr);
 
+// Every JSON answer in `out` of solmet-cli run with `args` (with --json,
+// --format json, or a batch in JSON Lines) checked against the JSON Schema
+// shipped with the program: a test fails on any answer outside it. run_cli
+// and RunningCli check all they see.
+void check_json_output(const std::vector<std::string>& args, const std::string& out);
+
 // The lines of a text, without their line feeds.
 std::vector<std::string> lines_of(const std::string& text);
 
@@ -74,6 +80,7 @@ class RunningCli {
     Outcome wait();
 
   private:
+    std::vector<std::string> args_;
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;

@@ -254,7 +254,10 @@ TEST(CliBatch, CsvCarriesTheSameAnswersAsJsonLines) {
             const auto it = answer.find(header[c]);
             expect_cell_matches(cells[c], it == answer.end() ? nullptr : &*it, header[c]);
         }
+        EXPECT_EQ(answer.at("schema"), 1);
         for (const auto& item : answer.items()) {
+            // The version of the JSON contract is a JSON line's own.
+            if (item.key() == "schema") continue;
             EXPECT_NE(std::find(header.begin(), header.end(), item.key()), header.end())
                 << item.key() << " has no CSV column";
         }

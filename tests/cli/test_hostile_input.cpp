@@ -177,6 +177,13 @@ TEST(CliBatchCsv, IdsThatLookLikeFormulasComeBackAsText) {
         {"+SUM(A1)", "'+SUM(A1)"},
         {"-2+3", "'-2+3"},
         {"@cmd", "'@cmd"},
+        // A plain number is no formula: its sign stays its own.
+        {"-3", "-3"},
+        {"+2.5", "+2.5"},
+        {"-1.5e-3", "-1.5e-3"},
+        {"-1e", "'-1e"},
+        {"-", "'-"},
+        {"-.", "'-."},
         {"\t=1", "'\t=1"},
         {"\r=1", "'\r=1"},
         {"site 4", "site 4"},

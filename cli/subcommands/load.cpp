@@ -33,12 +33,13 @@ struct Load final : Subcommand {
     // new ones.
     nlohmann::json record() const {
         nlohmann::json r = inputs.record();
-        for (const auto& [opt, value, k, name] :
-             {std::tuple{old_length_opt, &old_length, key::drop_length, "--drop-length"},
-              std::tuple{old_width_opt, &old_width, key::drop_width, "--drop-width"}}) {
+        for (const auto& [opt, value, k, old_name, name] :
+             {std::tuple{old_length_opt, &old_length, key::drop_length, "--length",
+                         "--drop-length"},
+              std::tuple{old_width_opt, &old_width, key::drop_width, "--width", "--drop-width"}}) {
             if (opt->count() == 0) continue;
             if (r.contains(k))
-                throw InputProblem(opt->get_name() + " and " + name +
+                throw InputProblem(std::string(old_name) + " and " + name +
                                    " both give the drop's size: give " + name + " alone");
             r[k] = *value;
         }

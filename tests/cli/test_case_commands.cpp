@@ -46,7 +46,10 @@ void write_file(const fs::path& p, const std::string& content) {
 std::string program_version() {
     static const std::string version = [] {
         const Outcome o = run_cli({"--version"});
-        return "SOLMET " + lines_of(o.out).at(0);
+        // "solmet-cli (SOLMET) 1.2.3": the files and reports name the program
+        // by its version alone.
+        const std::string first = lines_of(o.out).at(0);
+        return "SOLMET " + first.substr(first.rfind(' ') + 1);
     }();
     return version;
 }
@@ -109,7 +112,11 @@ TEST_P(CaseRoundTrip, OpenPrintsWhatRunPrintedAndTheFileKeepsTheTexts) {
     const Outcome text_open = run_cli({"open", file});
     EXPECT_EQ(text_open.status, 0) << text_open.err;
     EXPECT_EQ(text_open.out, text_run.out);
-    EXPECT_EQ(text_open.err, text_run.err); // notes and warnings alike
+    // Notes and warnings alike, each named by the subcommand that gives it.
+    std::string run_err = text_run.err;
+    for (std::size_t at = 0; (at = run_err.find("solmet-cli run:", at)) != std::string::npos;)
+        run_err.replace(at, 15, "solmet-cli open:");
+    EXPECT_EQ(text_open.err, run_err);
 
     const solmet::casefile::Case kept = solmet::casefile::read_case(read_file(file));
     EXPECT_EQ(kept.shape, c.shape);

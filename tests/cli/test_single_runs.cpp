@@ -170,7 +170,7 @@ TEST(CliRun, TwoStepExampleHandsOnTheLoadAsShown) {
 TEST(CliRun, TextAnswerShowsBothSteps) {
     const Outcome o = run_cli(two_step);
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "Warning: " + historic_warning + "\n");
+    EXPECT_EQ(o.err, "solmet-cli run: warning: " + historic_warning + "\n");
     EXPECT_EQ(lines_of(o.out), (std::vector<std::string>{
                                    "product: Phos-Chek G75-F - Historic (mix ratio 1.12 lb/gal, "
                                    "toxicity value 100.0 mg/L)",
@@ -202,21 +202,21 @@ TEST_P(CliLoad, AreaLoadAndLongestDimensionOfTheDrop) {
     EXPECT_EQ(out.at("load_text"), c.load_text);
     EXPECT_EQ(out.at("misapplication_length_ft").get<double>(), c.misapplication_length);
     EXPECT_EQ(out.contains("warning"), c.historic);
-    EXPECT_EQ(o.err, c.historic ? "Warning: " + historic_warning + "\n" : "");
+    EXPECT_EQ(o.err, c.historic ? "solmet-cli load: warning: " + historic_warning + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DropShapes, CliLoad,
     ::testing::Values(
         LoadCase{"RectangleHistoric",
-                 {"--shape", "rectangle", "--length", "30", "--width", "10", "--product", "9",
-                  "--rate", "5.95"},
+                 {"--shape", "rectangle", "--drop-length", "30", "--drop-width", "10", "--product",
+                  "9", "--rate", "5.95"},
                  "300.0",
                  "20.0",
                  30,
                  true},
         LoadCase{"RectangleLongerThanWide",
-                 {"--shape", "Rectangle", "--length", "100", "--width", "50", "--product",
+                 {"--shape", "Rectangle", "--drop-length", "100", "--drop-width", "50", "--product",
                   "Phos-Chek MVP-Fx", "--rate", "3"},
                  "5000.0",
                  "144.0",
@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         // 0.25 sq ft shows "0.2", but the load comes from 0.25: 0.4775 lb -> "0.5".
         LoadCase{"LoadFromUnroundedArea",
-                 {"--shape", "rectangle", "--length", "0.5", "--width", "0.5", "--product", "4",
-                  "--rate", "100"},
+                 {"--shape", "rectangle", "--drop-length", "0.5", "--drop-width", "0.5",
+                  "--product", "4", "--rate", "100"},
                  "0.2",
                  "0.5",
                  0.5,
@@ -264,6 +264,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "0.0",
                  0,
                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// load once named the drop's sides --length and --width; scripts written then
+// keep working, the stream's name (--width) with a warning, and an old name
+// beside its new one is refused rather than one silently winning.
+struct OldNameCase {
+    const char* name;
+    Args sides;
+    int status;
+    std::string err;
+};
+
+class CliLoadOldNames : public ::testing::TestWithParam<OldNameCase> {};
+
+TEST_P(CliLoadOldNames, KeepOldScriptsWorking) {
+    const OldNameCase& c = GetParam();
+    const Args product{"--product", "Phos-Chek MVP-Fx", "--rate", "3", "--json"};
+    const Outcome o = run_cli(with(with({"load", "--shape", "rectangle"}, c.sides), product));
+    EXPECT_EQ(o.status, c.status) << o.err;
+    if (c.status == 0) {
+        const Outcome now = run_cli(
+            with({"load", "--shape", "rectangle", "--drop-length", "100", "--drop-width", "50"},
+                 product));
+        EXPECT_EQ(o.out, now.out);
+        EXPECT_EQ(o.err, c.err);
+    } else {
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
+}
+
+const std::string old_width_warning =
+    "solmet-cli load: warning: --width in load is the drop's width, not the stream's: write "
+    "--drop-width\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CliLoadOldNames,
+    ::testing::Values(
+        OldNameCase{"BothOld", {"--length", "100", "--width", "50"}, 0, old_width_warning},
+        OldNameCase{"OldLengthQuietly", {"--length", "100", "--drop-width", "50"}, 0, ""},
+        OldNameCase{
+            "OldWidthWarns", {"--drop-length", "100", "--width", "50"}, 0, old_width_warning},
+        OldNameCase{"OldAndNewWidth",
+                    {"--drop-length", "100", "--width", "50", "--drop-width", "50"},
+                    2,
+                    "--width and --drop-width both give the drop's size"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailingRun {
@@ -331,12 +376,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "--radius must be a finite number of feet, 0 or more, not nan"},
         FailingRun{"NegativeRadius", load_with({"--shape", "circle", "--radius", "-3"}),
                    "--radius must be a finite number of feet, 0 or more, not -3.0"},
-        FailingRun{"NegativeSide",
-                   load_with({"--shape", "rectangle", "--length", "-0.2", "--width", "0.2"}),
-                   "--length must be a finite number of feet"},
+        FailingRun{
+            "NegativeSide",
+            load_with({"--shape", "rectangle", "--drop-length", "-0.2", "--drop-width", "0.2"}),
+            "--drop-length must be a finite number of feet"},
         FailingRun{"InfiniteWidth",
-                   load_with({"--shape", "rectangle", "--length", "2", "--width", "inf"}),
-                   "--width must be a finite number of feet, 0 or more, not inf"},
+                   load_with({"--shape", "rectangle", "--drop-length", "2", "--drop-width", "inf"}),
+                   "--drop-width must be a finite number of feet, 0 or more, not inf"},
         FailingRun{"NegativeAxis", load_with({"--shape", "ellipse", "--r1", "2", "--r2", "-1"}),
                    "--r2 must be a finite number of feet"},
         FailingRun{"NanRate", load_with({"--shape", "circle", "--radius", "3"}, "NaN"),
@@ -347,8 +393,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "--radius and --rate give a load too large to compute (inf lb)"},
         FailingRun{
             "LoadOverflows",
-            load_with({"--shape", "rectangle", "--length", "1e150", "--width", "1e150"}, "1e10"),
-            "--length, --width and --rate give a load too large"},
+            load_with({"--shape", "rectangle", "--drop-length", "1e150", "--drop-width", "1e150"},
+                      "1e10"),
+            "--drop-length, --drop-width and --rate give a load too large"},
         // run named the derived load ("The load of tank mix ...") here.
         FailingRun{"RunNegativeSide", two_step_with("--drop-length", "-30"),
                    "--drop-length must be a finite number of feet"},
@@ -375,7 +422,8 @@ TEST(CliDiagnostics, FlowNoteComesWithTheResult) {
     const Outcome text = run_cli(creek);
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(lines_of(text.out).size(), 3u) << text.out;
-    EXPECT_NE(text.err.find("Note: The flow is not rough turbulent"), std::string::npos)
+    EXPECT_NE(text.err.find("solmet-cli reach: note: The flow is not rough turbulent"),
+              std::string::npos)
         << text.err;
     EXPECT_EQ(text.err.find("FLOW IS NOT ROUGH TURBULENT"), std::string::npos) << text.err;
 

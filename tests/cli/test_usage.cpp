@@ -57,17 +57,32 @@ struct HelpCase {
 
 class CliHelp : public ::testing::TestWithParam<HelpCase> {};
 
+// The help's entries, each an option's line with the lines its description
+// wraps onto (indented, not opening with a dash).
+std::vector<std::string> help_entries(const std::string& help) {
+    std::vector<std::string> entries;
+    for (const std::string& l : lines_of(help)) {
+        const std::size_t text = l.find_first_not_of(' ');
+        if (text == std::string::npos) continue;
+        if (l[text] == '-' || entries.empty() || text == 0)
+            entries.push_back(l);
+        else
+            entries.back() += " " + l.substr(text);
+    }
+    return entries;
+}
+
 TEST_P(CliHelp, EveryOptionStatesItsUnit) {
     const HelpCase& c = GetParam();
     const Outcome o = run_cli({c.subcommand, "--help"});
     ASSERT_EQ(o.status, 0) << o.err;
-    const std::vector<std::string> lines = lines_of(o.out);
+    const std::vector<std::string> entries = help_entries(o.out);
     for (const auto& [option, unit] : c.option_units) {
-        const bool stated = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-            const std::size_t at = l.find(option);
-            return at != std::string::npos && at + option.size() < l.size() &&
-                   (l[at + option.size()] == ' ' || l[at + option.size()] == ',') &&
-                   l.find(unit) != std::string::npos;
+        const bool stated = std::any_of(entries.begin(), entries.end(), [&](const std::string& e) {
+            const std::size_t at = e.find(option);
+            return at != std::string::npos && at + option.size() < e.size() &&
+                   (e[at + option.size()] == ' ' || e[at + option.size()] == ',') &&
+                   e.find(unit) != std::string::npos;
         });
         EXPECT_TRUE(stated) << option << " without " << unit << " in\n" << o.out;
     }
@@ -75,8 +90,8 @@ TEST_P(CliHelp, EveryOptionStatesItsUnit) {
 
 INSTANTIATE_TEST_SUITE_P(Subcommands, CliHelp,
                          ::testing::Values(HelpCase{"load",
-                                                    {{"--length", "(ft)"},
-                                                     {"--width", "(ft)"},
+                                                    {{"--drop-length", "(ft)"},
+                                                     {"--drop-width", "(ft)"},
                                                      {"--r1", "(ft)"},
                                                      {"--r2", "(ft)"},
                                                      {"--radius", "(ft)"},
@@ -143,7 +158,7 @@ Args load_args(Args drop, const std::string& product = "1") {
     return args;
 }
 
-const Args rectangle = {"--shape", "rectangle", "--length", "30", "--width", "10"};
+const Args rectangle = {"--shape", "rectangle", "--drop-length", "30", "--drop-width", "10"};
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, CliUsage,
@@ -165,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--width"},
         UsageCase{"UnknownShape", load_args({"--shape", "square", "--length", "3"}), "--shape"},
         UsageCase{"DimensionOfAnotherShape",
-                  load_args({"--shape", "circle", "--radius", "3", "--length", "3"}), "--length"},
+                  load_args({"--shape", "circle", "--radius", "3", "--drop-length", "3"}),
+                  "--drop-length"},
         UsageCase{"DimensionMissing", load_args({"--shape", "ellipse", "--r1", "3"}), "--r2"},
         UsageCase{"PlaceholderProduct", load_args(rectangle, "0"), "placeholder"},
         UsageCase{"ProductBeyondCatalogue", load_args(rectangle, "14"), "--product"},

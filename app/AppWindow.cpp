@@ -84,6 +84,7 @@ void AppWindow::connectSignals() {
     connect(ui->actionDisclaimer, &QAction::triggered, this, &AppWindow::handleDisclaimer);
     connect(ui->actionAssumptions, &QAction::triggered, this, &AppWindow::handleAssumptions);
     connect(ui->actionAbout, &QAction::triggered, this, &AppWindow::handleAbout);
+    connect(ui->actionAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     connect(ui->pushButton_computeLoad, &QPushButton::clicked, this,
             &AppWindow::handleComputeLoadButton);
     connect(ui->pushButton_computeLength, &QPushButton::clicked, this,

@@ -9,11 +9,6 @@ class AppWindow;
 
 namespace solmet::app {
 
-// The case file named by the program's arguments (as QApplication leaves
-// them, Qt's own options taken out): the first argument after the program's
-// name that is not an option; empty when there is none.
-QString case_argument(const QStringList& arguments);
-
 // Opens the case named in `arguments`, if any, in `window` from the event
 // loop, once the window is on screen and the splash screen gone: a box about
 // an unreadable file then has a window to sit on.

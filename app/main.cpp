@@ -1,27 +1,75 @@
-// Start of the calculator: a splash screen while the window is built, the case
-// named on the command line (`solmet case.solmet`) if any, then the event loop
-// until the window is closed.
+// Start of the calculator: the command line read (--help and --version answer
+// without a window), a splash screen while the window is built, the case named
+// on the command line (`solmet case.solmet`) if any, then the event loop until
+// the window is closed.
 
 #include "AppWindow.hpp"
 #include "case_argument.hpp"
+#include "command_line.hpp"
 #include "solmet_version.hpp"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <QSplashScreen>
 
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+void name_the_program() {
+    // Where the list of recent cases and the window's geometry are kept.
+    QCoreApplication::setOrganizationName(QStringLiteral("BRAVIK"));
+    QCoreApplication::setApplicationName(QStringLiteral("SOLMET"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SOLMET_VERSION));
+}
+
+// The answer to --help, --version or a mistaken command line, printed; no
+// value when the window is to start.
+std::optional<int> answer_without_window(const QStringList& arguments, bool qt_options_removed) {
+    using Kind = solmet::app::StartRequest::Kind;
+    const solmet::app::StartRequest request = solmet::app::read_command_line(arguments);
+    switch (request.kind) {
+    case Kind::Help:
+    case Kind::Version:
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case Kind::Mistake:
+        // Before QApplication has taken out its own options (-platform,
+        // -style, ...), they would read as unknown here: judge only after.
+        if (!qt_options_removed) return std::nullopt;
+        std::fprintf(stderr, "solmet: %s\nRun with --help for more information.\n",
+                     request.text.toLocal8Bit().constData());
+        return 2;
+    case Kind::Window:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    {
+        // --help and --version answer before any window system is asked
+        // for, so that they work without a display.
+        QCoreApplication plain(argc, argv);
+        name_the_program();
+        if (const auto status = answer_without_window(plain.arguments(), false)) return *status;
+    }
+
     QApplication app(argc, argv);
-    // Where the list of recent cases is kept.
-    QApplication::setOrganizationName(QStringLiteral("BRAVIK"));
-    QApplication::setApplicationName(QStringLiteral("SOLMET"));
+    name_the_program();
+    if (const auto status = answer_without_window(app.arguments(), true)) return *status;
     // The desktop entry's name: a Wayland compositor finds the entry, and
     // with it the icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLMET_APP_ID));
+    QIcon icon(QStringLiteral(":/solmet/icon.png"));
+    icon.addFile(QStringLiteral(":/solmet/icon-48.png"));
+    QApplication::setWindowIcon(icon);
 
-    // The image lies beside the program and is read from the working
-    // directory; without it the splash screen simply shows no picture.
-    QSplashScreen splash(QPixmap(QStringLiteral("splash.png")));
+    QSplashScreen splash(QPixmap(QStringLiteral(":/solmet/splash.png")));
     splash.show();
     splash.showMessage(QStringLiteral("Loading BRAVIK SOLMET version " SOLMET_VERSION "..."),
                        Qt::AlignBottom | Qt::AlignCenter, Qt::black);

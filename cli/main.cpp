@@ -24,10 +24,8 @@ int main(int argc, char** argv) {
     CLI::App app{"SOLMET: the stream reach affected by a misapplied fire-retardant drop, and "
                  "how long it stays above the product's toxicity value.",
                  "solmet-cli"};
-    app.set_version_flag("--version", "solmet-cli (SOLMET) " SOLMET_VERSION "\n"
-                                      "Copyright (c) " SOLMET_COPYRIGHT "\n"
-                                      "License: MIT; see the licence in "
-                                      "/usr/share/doc/solmet/copyright. There is NO WARRANTY.");
+    app.set_version_flag("--version",
+                         "solmet-cli (SOLMET) " SOLMET_VERSION "\n" SOLMET_LICENCE_LINES);
     app.require_subcommand(1);
     // Wrapped at 79 columns; the subcommands take the formatter when added.
     app.formatter(std::make_shared<HelpFormatter>());

@@ -76,6 +76,6 @@ const char* const assumptions_text =
     "Strahler, A. N. (1957), \"Quantitative analysis of watershed\n"
     "   geomorphology\", Trans. Am. Geophys. Union, 38, 913–920.";
 
-const char* const about_text = "Version " SOLMET_VERSION;
+const char* const about_text = "Version " SOLMET_VERSION "\n\n" SOLMET_LICENCE_LINES;
 
 } // namespace solmet::app

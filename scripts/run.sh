@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the calculator in Release and starts it from the project root, where
-# its splash image lies.
+# Builds the calculator in Release and starts it; its arguments go to the
+# program (a case file to open, --help, --version).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

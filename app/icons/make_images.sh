@@ -19,3 +19,5 @@ convert -size 256x256 xc:none \
   -fill '#e8652a' -draw "path 'M 128,30 C 128,30 90,86 90,110 C 90,132 107,148 128,148 C 149,148 166,132 166,110 C 166,86 128,30 128,30 Z'" \
   -fill '#fcaf3e' -draw "ellipse 119,113 9,14 0,360" \
   -depth 8 -strip "$2/io.github.solmet.solmet.png"
+# The small icon of menus and task bars, from the large one.
+convert "$2/io.github.solmet.solmet.png" -resize 48x48 -depth 8 -strip "$2/io.github.solmet.solmet-48.png"

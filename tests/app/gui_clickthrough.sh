@@ -24,7 +24,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 shots=$(realpath -m "${1:-$root/docs}")
 program=${SOLMET_PROGRAM:-$root/build/gui/app/solmet}
 mkdir -p "$shots"
-cd "$root" # the splash image is read from the working directory
 
 fail() {
   echo "FAIL: $*"

@@ -5,6 +5,7 @@
 
 #include "case_argument.hpp"
 #include "case_lines.hpp"
+#include "command_line.hpp"
 #include "results_sample.hpp"
 #include "solmet_version.hpp"
 #include "window_testkit.hpp"
@@ -558,19 +559,87 @@ class CaseWindowTest : public QObject {
                  qPrintable(text.left(1000)));
     }
 
-    void caseArgument_data() {
+    // What `solmet` makes of its command line: the window with or without a
+    // case, or only its help or version, or a mistake.
+    void readCommandLine_data() {
+        using Kind = solmet::app::StartRequest::Kind;
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("path");
-        QTest::newRow("none") << QStringList{"solmet"} << "";
-        QTest::newRow("a case") << QStringList{"solmet", "case.solmet"} << "case.solmet";
-        QTest::newRow("after an option")
-            << QStringList{"solmet", "-v", "a b.solmet"} << "a b.solmet";
-        QTest::newRow("after --") << QStringList{"solmet", "--", "-odd.solmet"} << "-odd.solmet";
+        QTest::addColumn<QString>("says");
+        QTest::newRow("none") << QStringList{"solmet"} << int(Kind::Window) << ""
+                              << "";
+        QTest::newRow("a case") << QStringList{"solmet", "a b.solmet"} << int(Kind::Window)
+                                << "a b.solmet"
+                                << "";
+        QTest::newRow("after --") << QStringList{"solmet", "--", "-odd.solmet"} << int(Kind::Window)
+                                  << "-odd.solmet"
+                                  << "";
+        QTest::newRow("help") << QStringList{"solmet", "--help"} << int(Kind::Help) << ""
+                              << "[CASE]";
+        QTest::newRow("help beside a case")
+            << QStringList{"solmet", "c.solmet", "-h"} << int(Kind::Help) << ""
+            << "--version";
+        QTest::newRow("version") << QStringList{"solmet", "-v"} << int(Kind::Version) << ""
+                                 << "solmet (SOLMET) " SOLMET_VERSION "\nCopyright (c) ";
+        QTest::newRow("unknown option")
+            << QStringList{"solmet", "--bogus"} << int(Kind::Mistake) << ""
+            << "bogus";
+        QTest::newRow("two cases")
+            << QStringList{"solmet", "a.solmet", "b.solmet"} << int(Kind::Mistake) << ""
+            << "one case file at a time";
     }
-    void caseArgument() {
+    void readCommandLine() {
         QFETCH(QStringList, arguments);
+        QFETCH(int, kind);
         QFETCH(QString, path);
-        QCOMPARE(solmet::app::case_argument(arguments), path);
+        QFETCH(QString, says);
+        const solmet::app::StartRequest request = solmet::app::read_command_line(arguments);
+        QCOMPARE(int(request.kind), kind);
+        QCOMPARE(request.case_path, path);
+        QVERIFY2(request.text.contains(says), qPrintable(request.text));
+    }
+
+    // --help and --version answer from a terminal without a display (they
+    // once opened the window, or failed for want of one); a mistaken option
+    // stops with status 2 before any window.
+    void programAnswersBeforeAnyWindow_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help, no display") << "--help"
+                                          << "xcb" << 0 << "Usage: "
+                                          << "";
+        QTest::newRow("version, no display") << "--version"
+                                             << "xcb" << 0 << "solmet (SOLMET) " SOLMET_VERSION "\n"
+                                             << "";
+        QTest::newRow("bogus") << "--bogus"
+                               << "offscreen" << 2 << ""
+                               << "solmet: Unknown option 'bogus'.";
+    }
+    void programAnswersBeforeAnyWindow() {
+        QFETCH(QString, option);
+        QFETCH(QString, platform);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", platform);
+        program.setProcessEnvironment(env);
+        program.start(SOLMET_PROGRAM, {option});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString complained = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(out.isEmpty() ? said.isEmpty() : said.startsWith(out), qPrintable(said));
+        QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.contains(err),
+                 qPrintable(complained));
     }
 
     // `solmet case.solmet` opens the case once the event loop runs.

@@ -488,8 +488,9 @@ void FormTest::menu() {
         texts << a->text();
         QCOMPARE(a->parent(), window.get());
     }
-    QCOMPARE(names, QStringList({"actionDisclaimer", "actionAssumptions", "actionAbout"}));
-    QCOMPARE(texts, QStringList({"Disclaimer", "Assumptions", "About"}));
+    QCOMPARE(names, QStringList(
+                        {"actionDisclaimer", "actionAssumptions", "actionAbout", "actionAboutQt"}));
+    QCOMPARE(texts, QStringList({"Disclaimer", "Assumptions", "About", "About &Qt"}));
     QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 

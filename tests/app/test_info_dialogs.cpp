@@ -109,7 +109,10 @@ class InfoDialogsTest : public QObject {
         QCOMPARE(window->currentShape(), QString("Rectangle"));
     }
 
-    void about() { QCOMPARE(open("actionAbout").text, QString("Version " SOLMET_VERSION)); }
+    void about() {
+        QCOMPARE(open("actionAbout").text,
+                 QString("Version " SOLMET_VERSION "\n\n" SOLMET_LICENCE_LINES));
+    }
 
     void assumptions() {
         const QString text = open("actionAssumptions").text;

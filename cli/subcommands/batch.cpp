@@ -57,7 +57,7 @@ struct Batch final : Subcommand {
             "exposure_s, reach_ft, and the texts the form shows), or an \"error\"; a failing "
             "scenario never stops the batch.\nExit status: 0 every scenario succeeded; 1 any "
             "failed; 2 usage error.");
-        app->add_option("FILE", file,
+        app->add_option("SCENARIOS", file,
                         "Scenarios, one per line (JSON Lines) or per row (CSV); - or nothing for "
                         "standard input")
             ->type_name("");

@@ -45,8 +45,9 @@ void write_file(const fs::path& p, const std::string& content) {
 
 std::string program_version() {
     static const std::string version = [] {
-        const Outcome o = run_cli({"--version"});
-        return "SOLMET " + lines_of(o.out).at(0);
+        // "solmet-cli (SOLMET) 1.0.2": a case keeps "SOLMET 1.0.2".
+        const std::string first = lines_of(run_cli({"--version"}).out).at(0);
+        return "SOLMET " + first.substr(first.rfind(' ') + 1);
     }();
     return version;
 }
@@ -109,7 +110,11 @@ TEST_P(CaseRoundTrip, OpenPrintsWhatRunPrintedAndTheFileKeepsTheTexts) {
     const Outcome text_open = run_cli({"open", file});
     EXPECT_EQ(text_open.status, 0) << text_open.err;
     EXPECT_EQ(text_open.out, text_run.out);
-    EXPECT_EQ(text_open.err, text_run.err); // notes and warnings alike
+    // Notes and warnings alike, each opened by the subcommand's name.
+    std::string run_err = text_run.err;
+    for (std::size_t at = 0; (at = run_err.find("solmet-cli run: ", at)) != std::string::npos;)
+        run_err.replace(at, 16, "solmet-cli open: ");
+    EXPECT_EQ(text_open.err, run_err);
 
     const solmet::casefile::Case kept = solmet::casefile::read_case(read_file(file));
     EXPECT_EQ(kept.shape, c.shape);
@@ -272,7 +277,7 @@ TEST_P(CaseOpenRefuses, SaysWhyAndPrintsNoResults) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CaseOpenRefuses,
     ::testing::Values(
-        BadFileCase{"Missing", "", "cannot read"},
+        BadFileCase{"Missing", "", "The file cannot be opened: No such file or directory."},
         BadFileCase{"NotJson", "{\"format\": \"solmet-case\", \"version\": 1,", "not valid JSON"},
         BadFileCase{"NewerVersion", edited("/version", 2).dump(), "newer SOLMET"},
         BadFileCase{"NotACase", R"({"format": "spreadsheet", "version": 1})",
@@ -285,19 +290,22 @@ INSTANTIATE_TEST_SUITE_P(
         // picks whatever product sits at a place in the catalogue.
         BadFileCase{"ProductByIndex", edited("/inputs/product", "3").dump(),
                     "no product in the catalogue is named \"3\""},
-        BadFileCase{"InputMissing", edited("/inputs/width_ft", "").dump(), "missing width_ft"},
+        BadFileCase{"InputMissing", edited("/inputs/width_ft", "").dump(),
+                    "incomplete case: no stream width"},
         BadFileCase{"InputNotANumber", edited("/inputs/depth_ft", "1,5").dump(),
                     "depth_ft: \"1,5\" is not a number"},
-        BadFileCase{"NoShape", edited("/inputs/shape", "").dump(), "missing shape"},
+        BadFileCase{"NoShape", edited("/inputs/shape", "").dump(),
+                    "inputs.drop_length_ft: is a dimension of a rectangle, and the case names no "
+                    "drop shape"},
         BadFileCase{"OverOneMebibyte",
                     good_case().dump() + std::string(solmet::casefile::max_bytes, ' '),
-                    "far larger than a case file"}),
+                    "larger than a case file can be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CaseDir, OpenOfADirectorySaysWhy) {
     const Outcome o = run_cli({"open", dir_.string()});
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("cannot read " + dir_.string()), std::string::npos) << o.err;
+    EXPECT_EQ(o.err, "solmet-cli open: " + dir_.string() + ": It is a folder, not a case file.\n");
 }
 
 // A case computed by another version: the results of today are printed, and

@@ -170,7 +170,7 @@ TEST(CliRun, TwoStepExampleHandsOnTheLoadAsShown) {
 TEST(CliRun, TextAnswerShowsBothSteps) {
     const Outcome o = run_cli(two_step);
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "Warning: " + historic_warning + "\n");
+    EXPECT_EQ(o.err, "solmet-cli run: warning: " + historic_warning + "\n");
     EXPECT_EQ(lines_of(o.out), (std::vector<std::string>{
                                    "product: Phos-Chek G75-F - Historic (mix ratio 1.12 lb/gal, "
                                    "toxicity value 100.0 mg/L)",
@@ -202,21 +202,21 @@ TEST_P(CliLoad, AreaLoadAndLongestDimensionOfTheDrop) {
     EXPECT_EQ(out.at("load_text"), c.load_text);
     EXPECT_EQ(out.at("misapplication_length_ft").get<double>(), c.misapplication_length);
     EXPECT_EQ(out.contains("warning"), c.historic);
-    EXPECT_EQ(o.err, c.historic ? "Warning: " + historic_warning + "\n" : "");
+    EXPECT_EQ(o.err, c.historic ? "solmet-cli load: warning: " + historic_warning + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DropShapes, CliLoad,
     ::testing::Values(
         LoadCase{"RectangleHistoric",
-                 {"--shape", "rectangle", "--length", "30", "--width", "10", "--product", "9",
-                  "--rate", "5.95"},
+                 {"--shape", "rectangle", "--drop-length", "30", "--drop-width", "10", "--product",
+                  "9", "--rate", "5.95"},
                  "300.0",
                  "20.0",
                  30,
                  true},
         LoadCase{"RectangleLongerThanWide",
-                 {"--shape", "Rectangle", "--length", "100", "--width", "50", "--product",
+                 {"--shape", "Rectangle", "--drop-length", "100", "--drop-width", "50", "--product",
                   "Phos-Chek MVP-Fx", "--rate", "3"},
                  "5000.0",
                  "144.0",
@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         // 0.25 sq ft shows "0.2", but the load comes from 0.25: 0.4775 lb -> "0.5".
         LoadCase{"LoadFromUnroundedArea",
-                 {"--shape", "rectangle", "--length", "0.5", "--width", "0.5", "--product", "4",
-                  "--rate", "100"},
+                 {"--shape", "rectangle", "--drop-length", "0.5", "--drop-width", "0.5",
+                  "--product", "4", "--rate", "100"},
                  "0.2",
                  "0.5",
                  0.5,
@@ -274,13 +274,25 @@ struct FailingRun {
 
 class CliFailure : public ::testing::TestWithParam<FailingRun> {};
 
+// With --json the failure is also one JSON object on standard output, the
+// error of a batch line, so that a program reading it gets an answer.
 TEST_P(CliFailure, ReportsOnStandardErrorAndExitsOne) {
     const FailingRun& c = GetParam();
     for (const bool as_json : {false, true}) {
         const Outcome o = run_cli(as_json ? with(c.args, {"--json"}) : c.args);
         EXPECT_EQ(o.status, 1) << o.err;
-        EXPECT_EQ(o.out, "");
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        if (!as_json) {
+            EXPECT_EQ(o.out, "");
+            continue;
+        }
+        ASSERT_EQ(lines_of(o.out).size(), 1u) << o.out;
+        const json answer = json::parse(o.out);
+        ASSERT_EQ(answer.size(), 2u) << o.out;
+        EXPECT_EQ(answer.at("schema"), 1);
+        const std::string error = answer.at("error");
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(o.err.find(error), std::string::npos) << "the same words on standard error";
     }
 }
 
@@ -328,27 +340,30 @@ INSTANTIATE_TEST_SUITE_P(
     ImpossibleDrops, CliFailure,
     ::testing::Values(
         FailingRun{"NanRadius", load_with({"--shape", "circle", "--radius", "nan"}),
-                   "--radius must be a finite number of feet, 0 or more, not nan"},
+                   "--radius must be a finite number of feet, 0 or more, not \"nan\""},
         FailingRun{"NegativeRadius", load_with({"--shape", "circle", "--radius", "-3"}),
-                   "--radius must be a finite number of feet, 0 or more, not -3.0"},
-        FailingRun{"NegativeSide",
-                   load_with({"--shape", "rectangle", "--length", "-0.2", "--width", "0.2"}),
-                   "--length must be a finite number of feet"},
+                   "--radius must be a finite number of feet, 0 or more, not \"-3\""},
+        FailingRun{
+            "NegativeSide",
+            load_with({"--shape", "rectangle", "--drop-length", "-0.2", "--drop-width", "0.2"}),
+            "--drop-length must be a finite number of feet"},
         FailingRun{"InfiniteWidth",
-                   load_with({"--shape", "rectangle", "--length", "2", "--width", "inf"}),
-                   "--width must be a finite number of feet, 0 or more, not inf"},
+                   load_with({"--shape", "rectangle", "--drop-length", "2", "--drop-width", "inf"}),
+                   "--drop-width must be a finite number of feet, 0 or more, not \"inf\""},
         FailingRun{"NegativeAxis", load_with({"--shape", "ellipse", "--r1", "2", "--r2", "-1"}),
                    "--r2 must be a finite number of feet"},
-        FailingRun{"NanRate", load_with({"--shape", "circle", "--radius", "3"}, "NaN"),
-                   "--rate must be a finite number of gallons per 100 sq ft, 0 or more, not nan"},
+        FailingRun{
+            "NanRate", load_with({"--shape", "circle", "--radius", "3"}, "NaN"),
+            "--rate must be a finite number of gallons per 100 sq ft, 0 or more, not \"NaN\""},
         FailingRun{"NegativeRate", load_with({"--shape", "circle", "--radius", "3"}, "-1"),
                    "--rate must be a finite number of gallons per 100 sq ft"},
         FailingRun{"AreaOverflows", load_with({"--shape", "circle", "--radius", "1e200"}),
                    "--radius and --rate give a load too large to compute (inf lb)"},
         FailingRun{
             "LoadOverflows",
-            load_with({"--shape", "rectangle", "--length", "1e150", "--width", "1e150"}, "1e10"),
-            "--length, --width and --rate give a load too large"},
+            load_with({"--shape", "rectangle", "--drop-length", "1e150", "--drop-width", "1e150"},
+                      "1e10"),
+            "--drop-length, --drop-width and --rate give a load too large"},
         // run named the derived load ("The load of tank mix ...") here.
         FailingRun{"RunNegativeSide", two_step_with("--drop-length", "-30"),
                    "--drop-length must be a finite number of feet"},
@@ -375,7 +390,8 @@ TEST(CliDiagnostics, FlowNoteComesWithTheResult) {
     const Outcome text = run_cli(creek);
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(lines_of(text.out).size(), 3u) << text.out;
-    EXPECT_NE(text.err.find("Note: The flow is not rough turbulent"), std::string::npos)
+    EXPECT_NE(text.err.find("solmet-cli reach: note: The flow is not rough turbulent"),
+              std::string::npos)
         << text.err;
     EXPECT_EQ(text.err.find("FLOW IS NOT ROUGH TURBULENT"), std::string::npos) << text.err;
 

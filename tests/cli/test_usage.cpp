@@ -63,20 +63,28 @@ TEST_P(CliHelp, EveryOptionStatesItsUnit) {
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<std::string> lines = lines_of(o.out);
     for (const auto& [option, unit] : c.option_units) {
-        const bool stated = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        // The help is wrapped: an option's text goes on over the indented
+        // lines below it (a long option and its type take a line of their own).
+        bool stated = false;
+        for (std::size_t i = 0; i < lines.size() && !stated; ++i) {
+            const std::string& l = lines[i];
             const std::size_t at = l.find(option);
-            return at != std::string::npos && at + option.size() < l.size() &&
-                   (l[at + option.size()] == ' ' || l[at + option.size()] == ',') &&
-                   l.find(unit) != std::string::npos;
-        });
+            if (at == std::string::npos || at + option.size() >= l.size() ||
+                (l[at + option.size()] != ' ' && l[at + option.size()] != ','))
+                continue;
+            std::string text = l;
+            for (std::size_t j = i + 1; j < lines.size() && lines[j].starts_with("      "); ++j)
+                text += " " + lines[j].substr(lines[j].find_first_not_of(' '));
+            stated = text.find(unit) != std::string::npos;
+        }
         EXPECT_TRUE(stated) << option << " without " << unit << " in\n" << o.out;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Subcommands, CliHelp,
                          ::testing::Values(HelpCase{"load",
-                                                    {{"--length", "(ft)"},
-                                                     {"--width", "(ft)"},
+                                                    {{"--drop-length", "(ft)"},
+                                                     {"--drop-width", "(ft)"},
                                                      {"--r1", "(ft)"},
                                                      {"--r2", "(ft)"},
                                                      {"--radius", "(ft)"},
@@ -165,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--width"},
         UsageCase{"UnknownShape", load_args({"--shape", "square", "--length", "3"}), "--shape"},
         UsageCase{"DimensionOfAnotherShape",
-                  load_args({"--shape", "circle", "--radius", "3", "--length", "3"}), "--length"},
+                  load_args({"--shape", "circle", "--radius", "3", "--length", "3"}),
+                  "--drop-length"},
         UsageCase{"DimensionMissing", load_args({"--shape", "ellipse", "--r1", "3"}), "--r2"},
         UsageCase{"PlaceholderProduct", load_args(rectangle, "0"), "placeholder"},
         UsageCase{"ProductBeyondCatalogue", load_args(rectangle, "14"), "--product"},
@@ -183,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoJobs", {"batch", "--jobs", "0"}, "--jobs"},
         UsageCase{"UnknownFormat", {"batch", "--format", "xml"}, "--format"},
         UsageCase{"JsonAndCsvAtOnce", {"batch", "--json", "--format", "csv"}, "--json"},
-        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"},
-        UsageCase{"NoSuchBatchFile", {"batch", "/nonexistent/scenarios.jsonl"}, "cannot open"}),
+        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliOutput, ResultsThatCannotBeWrittenAreAFailure) {

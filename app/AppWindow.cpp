@@ -5,6 +5,7 @@
 
 #include "field_text.hpp"
 #include "ui_GUI_layout.h"
+#include "visible.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -117,7 +118,11 @@ void AppWindow::connectSignals() {
 double AppWindow::readNumber(const QLineEdit* field, const QLabel* label) const {
     const QString text = field->text();
     if (const auto value = solmet::text::parse_number(text.toStdString())) return *value;
-    throw FieldNotANumber{QStringLiteral("%1 is not a number: \"%2\"").arg(label->text(), text)};
+    // The text as typed, its controls (a bidirectional override included)
+    // shown as escapes.
+    throw FieldNotANumber{QStringLiteral("%1 is not a number: \"%2\"")
+                              .arg(label->text(), QString::fromStdString(solmet::text::visible_utf8(
+                                                      text.toStdString())))};
 }
 
 void AppWindow::showError(const QString& text) {

@@ -10,10 +10,13 @@
 #include "ProfilePlot.hpp"
 #include "case_form.hpp"
 #include "case_lines.hpp"
+#include "case_verdict.hpp"
+#include "file_access.hpp"
 #include "info_texts.hpp"
 #include "plot_render.hpp"
 #include "solmet_version.hpp"
 #include "ui_GUI_layout.h"
+#include "visible.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +31,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSignalBlocker>
 
@@ -51,9 +53,15 @@ std::string programVersion() {
     return "SOLMET " SOLMET_VERSION;
 }
 
-// A file name or a reason may hold anything: the box shows it as plain text.
+// A file name or a reason may hold anything: the box shows it as plain text,
+// its controls (a bidirectional override in a name included) as visible
+// escapes, line by line.
 void plainError(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = QString::fromStdString(solmet::text::visible_utf8(line.toStdString()));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), lines.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -217,25 +225,19 @@ bool AppWindow::openCase(const QString& path) {
                              .arg(QDir::toNativeSeparators(path), why));
         return false;
     };
-    QFile file(path);
-    if (QFileInfo(path).isDir()) return refuse(QStringLiteral("It is a folder, not a file."));
-    if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-    const auto limit = static_cast<qint64>(solmet::casefile::max_bytes);
-    if (file.size() > limit) {
-        return refuse(QStringLiteral("The file is %1 KiB: far larger than a case file (at most "
-                                     "%2 KiB).")
-                          .arg(file.size() / 1024)
-                          .arg(limit / 1024));
-    }
-    // One byte past the limit is enough to refuse a file that grew meanwhile.
-    const QByteArray bytes = file.read(limit + 1);
+    // The command line's reader and verdict: a pipe or a device is refused
+    // without waiting on it, and a case opens here exactly when `solmet-cli
+    // open` takes it (an incomplete one as the partial form).
     solmet::casefile::Case c;
     try {
-        c = solmet::casefile::read_case(std::string_view(bytes.constData(), bytes.size()));
+        c = solmet::casefile::read_case_file(QFile::encodeName(path).toStdString());
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i < products.size(); ++i)
+            names.push_back(products[i].name);
+        solmet::casefile::judge_case(c, names);
     } catch (const solmet::casefile::CaseFileError& error) {
         return refuse(QString::fromStdString(error.what()));
     }
-    if (const auto misfit = solmet::app::case_misfit(c, *ui, products)) return refuse(*misfit);
 
     {
         const Filling filling(filling_case);
@@ -277,24 +279,24 @@ bool AppWindow::saveCaseAs() {
 }
 
 bool AppWindow::saveCase(const QString& path) {
-    const std::string text = solmet::casefile::write_case(
-        solmet::app::collect_case(*ui, products, case_incident, programVersion()));
     const auto refuse = [&](const QString& why) {
         plainError(this, QStringLiteral("Cannot save the case as \"%1\".\n\n%2")
                              .arg(QDir::toNativeSeparators(path), why));
         return false;
     };
-    // Written beside the old file and put in its place only once whole: a
-    // failed write leaves the old case as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return refuse(file.errorString());
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return refuse(why);
+    // Written beside the old file and put in its place only once whole (a
+    // failed write leaves the old case as it was), and only onto a regular
+    // file or a new name, as the command line's --save writes.
+    try {
+        const std::string text = solmet::casefile::write_case(
+            solmet::app::collect_case(*ui, products, case_incident, programVersion()));
+        solmet::casefile::write_output(
+            solmet::casefile::output_target(QFile::encodeName(path).toStdString()), text);
+    } catch (const solmet::casefile::FileError& error) {
+        return refuse(QString::fromStdString(error.what()));
+    } catch (const solmet::casefile::CaseFileError& error) {
+        return refuse(QString::fromStdString(error.what()));
     }
-    if (!file.commit()) return refuse(file.errorString());
     case_path = QFileInfo(path).absoluteFilePath();
     setWindowModified(false);
     updateTitle();
@@ -388,7 +390,7 @@ void AppWindow::handleExportReport() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().constFirst();
     const QString why = solmet::app::write_report_pdf(
-        reportContent(), path, QPageSize(solmet::app::report_page_size(QLocale())));
+        reportContent(), path, QPageSize(solmet::app::report_page_size(QLocale())), case_path);
     if (!why.isEmpty()) {
         plainError(this, QStringLiteral("Cannot write the report \"%1\".\n\n%2")
                              .arg(QDir::toNativeSeparators(path), why));

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 IncidentDialog::IncidentDialog(const solmet::casefile::Incident& i, QWidget* parent)
     : QDialog(parent), name(new QLineEdit(QString::fromStdString(i.name))),
       datetime(new QLineEdit(QString::fromStdString(i.datetime))),
@@ -53,9 +55,9 @@ IncidentDialog::IncidentDialog(const solmet::casefile::Incident& i, QWidget* par
 }
 
 solmet::casefile::Incident IncidentDialog::incident() const {
-    return {name->text().toStdString(),     datetime->text().toStdString(),
-            stream->text().toStdString(),   latitude->text().toStdString(),
-            longitude->text().toStdString(), reporter->text().toStdString(),
+    return {name->text().toStdString(),        datetime->text().toStdString(),
+            stream->text().toStdString(),      latitude->text().toStdString(),
+            longitude->text().toStdString(),   reporter->text().toStdString(),
             notes->toPlainText().toStdString()};
 }
 
@@ -72,8 +74,46 @@ QString IncidentDialog::coordinateProblems() {
     return problems.join('\n');
 }
 
+QString IncidentDialog::lengthProblems() {
+    const QString marked = QStringLiteral("border: 2px solid #d32f2f;");
+    QStringList problems;
+    const auto check = [&](QWidget* field, const char* key, const QString& label,
+                           const QString& text) {
+        const auto why = solmet::casefile::incident_text_problem(key, text.toStdString());
+        if (!why) return false;
+        field->setStyleSheet(
+            QStringLiteral("%1 { %2 }").arg(field->metaObject()->className(), marked));
+        field->setToolTip(QString::fromStdString(*why));
+        problems << label + QStringLiteral(": ") + QString::fromStdString(*why) + '.';
+        return true;
+    };
+    for (const auto& [field, key, label] :
+         {std::tuple{name, "name", tr("Incident or fire name")},
+          std::tuple{datetime, "datetime", tr("Date and time of the drop")},
+          std::tuple{stream, "stream", tr("Stream name")},
+          std::tuple{reporter, "reporter", tr("Reported by")}}) {
+        if (!check(field, key, label, field->text())) {
+            field->setStyleSheet(QString());
+            field->setToolTip(QString());
+        }
+    }
+    // Coordinates too long are also no numbers: coordinateProblems marks them.
+    for (const auto& [field, key, label] :
+         {std::tuple{latitude, "latitude", tr("Latitude (decimal degrees)")},
+          std::tuple{longitude, "longitude", tr("Longitude (decimal degrees)")}})
+        check(field, key, label, field->text());
+    if (!check(notes, "notes", tr("Notes"), notes->toPlainText())) {
+        notes->setStyleSheet(QString());
+        notes->setToolTip(QString());
+    }
+    return problems.join('\n');
+}
+
 void IncidentDialog::accept() {
-    const QString why = coordinateProblems();
+    QStringList all;
+    for (const QString& p : {coordinateProblems(), lengthProblems()})
+        if (!p.isEmpty()) all << p;
+    const QString why = all.join('\n');
     problem->setText(why);
     problem->setVisible(!why.isEmpty());
     if (why.isEmpty()) QDialog::accept();

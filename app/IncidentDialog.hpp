@@ -1,7 +1,9 @@
 #pragma once
 // Edit → Incident Details…: who, what and where of the incident, all
-// optional. Latitude and longitude are checked as decimal degrees before the
-// dialog accepts; a field that is out of range is marked and named.
+// optional. Latitude and longitude are checked as decimal degrees, and every
+// text against the length a case keeps (casefile::incident_text_problem),
+// before the dialog accepts; a field at fault is marked and named, with the
+// limit.
 
 #include "case_file.hpp"
 
@@ -27,6 +29,8 @@ class IncidentDialog : public QDialog {
   private:
     // Why the coordinates cannot be kept, or empty; marks the fields.
     QString coordinateProblems();
+    // Which texts are longer than a case keeps, or empty; marks the fields.
+    QString lengthProblems();
 
     QLineEdit* name;
     QLineEdit* datetime;

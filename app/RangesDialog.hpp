@@ -57,7 +57,7 @@ struct RangeRequest {
     std::uint64_t seed = default_range_seed;
 };
 
-inline constexpr std::size_t max_range_samples = 100000;
+inline constexpr std::size_t max_range_samples = 20000;
 
 class RangesDialog : public QDialog {
     Q_OBJECT

@@ -84,23 +84,6 @@ casefile::Case collect_case(const Ui_MainWindow& ui, const std::vector<Product>&
     return c;
 }
 
-std::optional<QString> case_misfit(const casefile::Case& c, const Ui_MainWindow& ui,
-                                   const std::vector<Product>& products) {
-    if (shapeIndex(c.shape, ui) < 0) {
-        QStringList shapes;
-        for (int i = 1; i < ui.comboBox_shape->count(); ++i)
-            shapes << ui.comboBox_shape->itemText(i);
-        return QStringLiteral("The case names the drop shape \"%1\", which is not one of %2.")
-            .arg(QString::fromStdString(c.shape), shapes.join(QStringLiteral(", ")));
-    }
-    if (productIndex(c.product, products) < 0) {
-        return QStringLiteral("The case names the product \"%1\", which is not in this "
-                              "program's product list.")
-            .arg(QString::fromStdString(c.product));
-    }
-    return std::nullopt;
-}
-
 void type_case(Ui_MainWindow& ui, const casefile::Case& c, const std::vector<Product>& products) {
     // The shape first: its change empties every dimension and result field.
     ui.comboBox_shape->setCurrentIndex(shapeIndex(c.shape, ui));

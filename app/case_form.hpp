@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class Ui_MainWindow;
@@ -23,17 +22,13 @@ namespace solmet::app {
 casefile::Case collect_case(const Ui_MainWindow& ui, const std::vector<Product>& products,
                             const casefile::Incident& incident, const std::string& program);
 
-// Why the form cannot show this case (a drop shape or a product it does not
-// list, named in the message), or nullopt. Asked before the form is touched.
-std::optional<QString> case_misfit(const casefile::Case& c, const Ui_MainWindow& ui,
-                                   const std::vector<Product>& products);
-
 // Types the case into a form at its start state: chooses the shape and the
 // product in their lists, then types each input text, each change running the
 // handler a user's change runs (stale results are cleared the normal way, a
 // historic product is warned about). Only the chosen shape's dimension fields
 // take text: the other shapes' fields stay empty and disabled, as the form
-// keeps them. The case must have passed case_misfit.
+// keeps them. The case must have passed casefile::judge_case, which spells its
+// shape as the list does and refuses shapes and products the lists lack.
 void type_case(Ui_MainWindow& ui, const casefile::Case& c, const std::vector<Product>& products);
 
 // Whether Compute Load, and Compute Length, find every input they need

@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -41,6 +43,44 @@ void BM_RangeMarch(benchmark::State& state) {
     run_range(state, {Range::fixed(1000), pm30(4), pm30(1), pm30(1), std::nullopt,
                       Range::fixed(100), 22.5});
 }
+
+// kB from a line of /proc/self/status ("VmHWM:", "VmRSS:").
+double status_kb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size()));
+    return 0;
+}
+
+// The memory a long range holds above what the process held before it: the
+// peak resident set (reset before the run) less the resident set at the
+// start, per sample. With keep_outcomes (the window's way) every sample's
+// inputs and outcome are kept; without (the command line's) two doubles of
+// each sample that ran, and the hypercube's strata.
+void BM_RangeMemory(benchmark::State& state) {
+    const ReachRanges in{Range::fixed(20), pm30(10),         pm30(1), pm30(1),
+                         std::nullopt,     Range::fixed(30), 100};
+    solmet::RangeOptions options;
+    options.samples = 20000;
+    options.keep_outcomes = state.range(0) != 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again here
+        const double before = status_kb("VmRSS:");
+        const solmet::RangeResult r = solmet::run_uncertainty_range(in, options);
+        benchmark::DoNotOptimize(r.reach_ft.p50);
+        state.counters["peak_bytes_per_sample"] =
+            (status_kb("VmHWM:") - before) * 1024 / static_cast<double>(options.samples);
+    }
+    state.counters["samples"] = static_cast<double>(options.samples);
+}
+
+BENCHMARK(BM_RangeMemory)
+    ->ArgName("keep_outcomes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 BENCHMARK(BM_RangeNoMarch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RangeMarch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -1,9 +1,11 @@
 #include "case_file.hpp"
 
 #include "field_text.hpp"
+#include "visible.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -18,15 +20,95 @@ using json = nlohmann::ordered_json;
 // would otherwise cost stack in copying and printing.
 constexpr std::size_t max_depth = 16;
 
-std::string echoed(std::string_view text) {
-    constexpr std::size_t longest = 40;
-    std::string out;
-    for (const char ch : text.substr(0, longest))
-        out += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
-    return "\"" + out + (text.size() > longest ? "...\"" : "\"");
+std::size_t characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// A text of the file quoted in a message: at most `longest` characters, every
+// control and stray byte escaped.
+std::string echoed(std::string_view text, std::size_t longest = 40) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++count > longest)
+            return "\"" + text::visible_utf8(text.substr(0, i)) + "...\"";
+    }
+    return "\"" + text::visible_utf8(text) + "\"";
+}
+
+// "at line 3, column 7" of the byte at `index` (0-based; the size of the file
+// for its end). Columns count bytes, as the parser does.
+std::string place_of(std::string_view bytes, std::size_t index) {
+    index = std::min(index, bytes.size());
+    const std::string_view before = bytes.substr(0, index);
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t last_break = before.rfind('\n');
+    const std::size_t column =
+        last_break == std::string_view::npos ? index + 1 : index - last_break;
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's message without its "[json.exception.parse_error.101] " tag,
+// the text it quotes cut short and escaped.
+std::string parser_words(const json::exception& e) {
+    std::string what = e.what();
+    if (const std::size_t close = what.find("] "); close != std::string::npos)
+        what.erase(0, close + 2);
+    for (const std::string_view mark :
+         {std::string_view("last read: '"), std::string_view("number overflow parsing '")}) {
+        const std::size_t from = what.find(mark);
+        const std::size_t to = what.rfind('\'');
+        if (from == std::string::npos || to == std::string::npos || to < from + mark.size())
+            continue;
+        const std::size_t start = from + mark.size();
+        const std::string token = what.substr(start, to - start);
+        const std::string shown = echoed(token);
+        what.replace(start, to - start, shown.substr(1, shown.size() - 2));
+    }
+    return text::visible_utf8(what);
+}
+
+[[noreturn]] void not_json(std::string_view bytes, const json::exception& e) {
+    const std::string detail = parser_words(e);
+    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        throw CaseFileError("The file is not valid JSON: it is empty.", {}, {}, detail);
+    const std::string what = e.what();
+    if (const auto* parse = dynamic_cast<const json::parse_error*>(&e)) {
+        // The parser counts the byte it failed on from 1.
+        const std::string place = place_of(bytes, parse->byte > 0 ? parse->byte - 1 : 0);
+        std::string fault = "it holds something that is not JSON";
+        if (what.find("ill-formed UTF-8") != std::string::npos) {
+            fault = "it holds a byte that is not UTF-8 text";
+        } else if (what.find("control character") != std::string::npos) {
+            fault = "a text holds a control character";
+        } else if (what.find("end of input") != std::string::npos) {
+            fault = "it ends before the case is complete";
+        }
+        throw CaseFileError("The file is not valid JSON: " + place + " " + fault + ".", {}, {},
+                            detail);
+    }
+    // A number beyond the doubles: the parser names it but not its place.
+    constexpr std::string_view mark = "number overflow parsing '";
+    if (const std::size_t from = what.find(mark); from != std::string::npos) {
+        const std::size_t start = from + mark.size();
+        const std::string token = what.substr(start, what.rfind('\'') - start);
+        const std::size_t at = bytes.find(token);
+        const std::string place = at == std::string_view::npos ? "" : place_of(bytes, at) + " ";
+        throw CaseFileError("The file is not valid JSON: " + place +
+                                "it holds a number too large to read.",
+                            {}, {}, detail);
+    }
+    throw CaseFileError("The file is not valid JSON.", {}, {}, detail);
 }
 
 json parse_strictly(std::string_view bytes) {
+    // JSON text never holds a NUL byte; the parser would stop reading there
+    // and take what came before for the whole file.
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+        throw CaseFileError("The file is not valid JSON: " + place_of(bytes, nul) +
+                            " it holds a NUL byte.");
     std::vector<std::set<std::string>> keys_at_depth; // keys seen in each open object
     std::string duplicate;
     bool too_deep = false;
@@ -58,7 +140,7 @@ json parse_strictly(std::string_view bytes) {
         if (too_deep) throw CaseFileError("The file is nested deeper than a case file ever is.");
         if (!duplicate.empty())
             throw CaseFileError("The file names " + echoed(duplicate) + " twice.");
-        throw CaseFileError(std::string("The file is not valid JSON (") + e.what() + ").");
+        not_json(bytes, e);
     }
     if (too_deep) throw CaseFileError("The file is nested deeper than a case file ever is.");
     if (!duplicate.empty()) throw CaseFileError("The file names " + echoed(duplicate) + " twice.");
@@ -70,25 +152,74 @@ const json* member(const json& object, const char* key) {
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
+// `where` is the object's place in the file: "" for the top, "inputs", ...
 std::string text_of(const json& object, const char* key, const std::string& where) {
     const json* v = member(object, key);
     if (!v) return {};
-    if (!v->is_string())
-        throw CaseFileError("\"" + std::string(key) + "\" in " + where + " must be text, not " +
-                            std::string(v->type_name()) + ".");
+    if (!v->is_string()) {
+        const std::string problem = "must be text, not " + std::string(v->type_name());
+        throw CaseFileError("\"" + std::string(key) + "\" in " +
+                                (where.empty() ? std::string("the case") : "\"" + where + "\"") +
+                                " " + problem + ".",
+                            where.empty() ? key : where + "." + key, problem);
+    }
     return v->get<std::string>();
 }
 
 const json& object_of(const json& doc, const char* key, const json& empty) {
     const json* v = member(doc, key);
     if (!v) return empty;
-    if (!v->is_object())
-        throw CaseFileError("\"" + std::string(key) + "\" must be an object of texts, not " +
-                            std::string(v->type_name()) + ".");
+    if (!v->is_object()) {
+        const std::string problem =
+            "must be an object of texts, not " + std::string(v->type_name());
+        throw CaseFileError("\"" + std::string(key) + "\" " + problem + ".", key, problem);
+    }
     return *v;
 }
 
+void check_version(const json& doc) {
+    const json* version = member(doc, "version");
+    // The version is the file's, not a value at fault: the messages name no
+    // field.
+    if (!version || !version->is_number_integer())
+        throw CaseFileError("The case file has no whole-number \"version\".");
+    // A version beyond the signed 64-bit numbers is read as unsigned; it is
+    // newer than any this program reads, never "below 1".
+    // The parser keeps a number from 0 up unsigned, a negative one signed.
+    const bool below_one = version->is_number_unsigned() ? version->get<std::uint64_t>() < 1
+                                                         : version->get<std::int64_t>() < 1;
+    const bool newer = !below_one && version->get<std::uint64_t>() > std::uint64_t{format_version};
+    if (newer)
+        throw CaseFileError("The case file was written by a newer SOLMET (format version " +
+                            version->dump() + "; this one reads " + std::to_string(format_version) +
+                            "). Open it with a newer SOLMET.");
+    if (below_one) throw CaseFileError("The case file's \"version\" must be 1 or more.");
+}
+
 } // namespace
+
+CaseFileError::CaseFileError(const std::string& message, std::string field, std::string problem,
+                             std::string detail)
+    : std::runtime_error(message), field_(std::move(field)), problem_(std::move(problem)),
+      detail_(std::move(detail)) {}
+
+std::string CaseFileError::located(std::string_view file) const {
+    const std::string name = text::visible(file);
+    if (!field_.empty()) return name + ": " + field_ + ": " + problem_;
+    return name + ": " + what();
+}
+
+std::string byte_count(std::uintmax_t bytes) {
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+std::optional<std::string> incident_text_problem(std::string_view key, std::string_view text) {
+    const std::size_t limit = key == "notes" ? max_notes_chars : max_incident_chars;
+    const std::size_t count = characters(text);
+    if (count <= limit) return std::nullopt;
+    return std::to_string(count) + " characters, more than the " + std::to_string(limit) +
+           " a case keeps";
+}
 
 std::optional<std::string> coordinate_problem(std::string_view text, bool latitude) {
     if (text.empty()) return std::nullopt;
@@ -128,40 +259,58 @@ std::string write_case(const Case& c) {
     doc["results"] = std::move(results);
     // Texts are kept byte for byte; invalid UTF-8 typed into a field is
     // replaced rather than making the whole case unwritable.
-    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (text.size() <= max_bytes) return text;
+
+    // Never written: the reader would refuse it. Name the longest text.
+    std::string longest_field = "program";
+    std::size_t longest = characters(c.program);
+    const auto consider = [&](const std::string& field, const std::string& t) {
+        if (characters(t) > longest) {
+            longest = characters(t);
+            longest_field = field;
+        }
+    };
+    for (const auto& section : doc.items()) {
+        if (!section.value().is_object()) continue;
+        for (const auto& item : section.value().items())
+            if (item.value().is_string())
+                consider(section.key() + "." + item.key(), item.value().get<std::string>());
+    }
+    const std::string problem =
+        std::to_string(longest) + " characters: the case would be " + byte_count(text.size()) +
+        ", larger than a case file can be (at most " + byte_count(max_bytes) + ")";
+    throw CaseFileError("The case would be " + byte_count(text.size()) +
+                            ", larger than a case file can be (at most " + byte_count(max_bytes) +
+                            "). Its longest text, " + longest_field + ", is " +
+                            std::to_string(longest) + " characters long.",
+                        longest_field, problem);
 }
 
 Case read_case(std::string_view bytes) {
     if (bytes.size() > max_bytes)
-        throw CaseFileError("The file is " + std::to_string(bytes.size() / 1024) +
-                            " KiB: far larger than a case file (at most 1024 KiB).");
+        throw CaseFileError("The file is " + byte_count(bytes.size()) +
+                            ": larger than a case file can be (at most " + byte_count(max_bytes) +
+                            ").");
     const json doc = parse_strictly(bytes);
     if (!doc.is_object() || !member(doc, "format") || !(*member(doc, "format")).is_string() ||
         doc["format"].get<std::string>() != format_name)
         throw CaseFileError("The file is not a SOLMET case file (it has no \"format\": \"" +
                             std::string(format_name) + "\").");
-    const json* version = member(doc, "version");
-    if (!version || !version->is_number_integer())
-        throw CaseFileError("The case file has no whole-number \"version\".");
-    if (version->get<long long>() > format_version)
-        throw CaseFileError("The case file was written by a newer SOLMET (format version " +
-                            std::to_string(version->get<long long>()) + "; this one reads " +
-                            std::to_string(format_version) + "). Open it with a newer SOLMET.");
-    if (version->get<long long>() < 1)
-        throw CaseFileError("The case file's \"version\" must be 1 or more.");
+    check_version(doc);
 
     Case c;
-    c.program = text_of(doc, "program", "the case");
+    c.program = text_of(doc, "program", "");
     const json empty = json::object();
     const json& inputs = object_of(doc, "inputs", empty);
-    c.shape = text_of(inputs, "shape", "\"inputs\"");
-    c.product = text_of(inputs, "product", "\"inputs\"");
+    c.shape = text_of(inputs, "shape", "inputs");
+    c.product = text_of(inputs, "product", "inputs");
     for (const char* k : input_keys) {
-        std::string t = text_of(inputs, k, "\"inputs\"");
+        std::string t = text_of(inputs, k, "inputs");
         if (!t.empty()) c.inputs[k] = std::move(t);
     }
     const json& incident = object_of(doc, "incident", empty);
-    const std::string where = "\"incident\"";
+    const std::string where = "incident";
     c.incident = {text_of(incident, "name", where),      text_of(incident, "datetime", where),
                   text_of(incident, "stream", where),    text_of(incident, "latitude", where),
                   text_of(incident, "longitude", where), text_of(incident, "reporter", where),
@@ -169,11 +318,12 @@ Case read_case(std::string_view bytes) {
     for (const bool latitude : {true, false}) {
         const std::string& t = latitude ? c.incident.latitude : c.incident.longitude;
         if (const auto problem = coordinate_problem(t, latitude))
-            throw CaseFileError("The case file's incident details: " + *problem + ".");
+            throw CaseFileError("The case file's incident details: " + *problem + ".",
+                                latitude ? "incident.latitude" : "incident.longitude", *problem);
     }
     const json& results = object_of(doc, "results", empty);
     for (const char* k : result_keys) {
-        std::string t = text_of(results, k, "\"results\"");
+        std::string t = text_of(results, k, "results");
         if (!t.empty()) c.results[k] = std::move(t);
     }
     return c;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -60,23 +61,63 @@ struct Case {
     bool operator==(const Case&) const = default;
 };
 
-// A file that is not a case this program can read. The message says why, in
-// words for the user ("... is not valid JSON at line 3, column 7").
+// A file that is not a case this program can read. what() says why in words
+// for the user, as a sentence ("The file is not valid JSON: at line 3, column
+// 7 it ends before the case is complete."). When one value of the file is at
+// fault, field() names it by its place ("inputs.width_ft") and problem() says
+// what is wrong with it ("must be text, not number"), so that the command
+// line can write "CASE: field: problem". detail() holds the technical words
+// (the JSON parser's own message), for a Details part; it may be empty.
+// Every text the file gave is quoted short and with its controls escaped.
 class CaseFileError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit CaseFileError(const std::string& message, std::string field = {},
+                           std::string problem = {}, std::string detail = {});
+
+    const std::string& field() const noexcept { return field_; }
+    const std::string& problem() const noexcept { return problem_; }
+    const std::string& detail() const noexcept { return detail_; }
+
+    // "FILE: field: problem" when a field is at fault, else "FILE: message";
+    // `file` as the user named it.
+    std::string located(std::string_view file) const;
+
+  private:
+    std::string field_;
+    std::string problem_;
+    std::string detail_;
 };
 
-// The case as JSON text (UTF-8, indented, ending in a newline).
+// The longest incident texts a case keeps, in characters (Unicode code
+// points): name, date and time, stream, latitude, longitude and reporter at
+// most max_incident_chars each, the notes at most max_notes_chars. Even with
+// every character written as a six-byte JSON escape, the incident details of
+// a case take a small part of max_bytes.
+inline constexpr std::size_t max_incident_chars = 500;
+inline constexpr std::size_t max_notes_chars = 20000;
+
+// Why the incident text of `key` (name, datetime, stream, latitude,
+// longitude, reporter, notes) is too long to keep, or nullopt:
+// "120000 characters, more than the 20000 a case keeps".
+std::optional<std::string> incident_text_problem(std::string_view key, std::string_view text);
+
+// The case as JSON text (UTF-8, indented, ending in a newline). Whatever it
+// writes, read_case reads back: a case whose text would be larger than
+// max_bytes (an input typed a megabyte long) throws CaseFileError instead,
+// naming its longest text.
 std::string write_case(const Case& c);
 
 // Reads a case file's bytes. Throws CaseFileError for more than max_bytes,
-// text that is not JSON, JSON nested deeper than a case ever is, duplicate
-// keys, a document that is not a solmet-case, a version newer than
-// format_version, a value of the wrong type (every value is text), or a
-// latitude or longitude that is not a number within its range. Keys it does
-// not know are passed over.
+// a NUL byte, text that is not JSON (the message gives the line and column),
+// JSON nested deeper than a case ever is, duplicate keys, a document that is
+// not a solmet-case, a version newer than format_version (however large), a
+// value of the wrong type (every value is text), or a latitude or longitude
+// that is not a number within its range. Keys it does not know are passed
+// over.
 Case read_case(std::string_view bytes);
+
+// "1048577 bytes": a size as the messages about files give it.
+std::string byte_count(std::uintmax_t bytes);
 
 // Why a latitude (or longitude) text cannot be used, or nullopt when it can:
 // empty, or a decimal number of degrees within -90..90 (-180..180).

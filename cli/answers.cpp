@@ -1,6 +1,7 @@
 #include "answers.hpp"
 
 #include "field_text.hpp"
+#include "readable.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -189,7 +190,8 @@ std::string describe_load(const LoadInputs& in, const LoadResult& out) {
                     text::shortest(out.toxicity) + " mg/L)\n";
     s += line("area", out.area_text, "sq ft");
     s += line("load", out.load_text, "lb");
-    s += line("misapplication length", text::shortest(out.misapplication_length), "ft");
+    // As the results panel shows it: three significant figures.
+    s += line("misapplication length", text::significant(out.misapplication_length, 3), "ft");
     return s;
 }
 

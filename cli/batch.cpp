@@ -3,6 +3,7 @@
 #include "csv.hpp"
 #include "echo.hpp"
 #include "field_text.hpp"
+#include "json_text.hpp"
 #include "line_input.hpp"
 #include "progress.hpp"
 
@@ -48,18 +49,21 @@ bool only_blanks(std::string_view s) {
 
 // nlohmann prefixes its messages with the exception's kind and number, which
 // says nothing to a planner, and repeats the token it stopped at, which may
-// be most of a long line.
+// be most of a long line (a number of 900,000 digits too large for a double
+// included): echoed short.
 std::string plain_message(const json::exception& e) {
     std::string what = e.what();
     if (const std::size_t close = what.find("] "); close != std::string::npos) {
         what.erase(0, close + 2);
     }
-    constexpr std::string_view mark = "last read: '";
-    const std::size_t from = what.find(mark);
-    const std::size_t to = what.rfind('\'');
-    if (from != std::string::npos && to != std::string::npos && to >= from + mark.size()) {
-        const std::size_t start = from + mark.size();
-        what.replace(start, to - start, echo(std::string_view(what).substr(start, to - start)));
+    for (const std::string_view mark :
+         {std::string_view("last read: '"), std::string_view("number overflow parsing '")}) {
+        const std::size_t from = what.find(mark);
+        const std::size_t to = what.rfind('\'');
+        if (from != std::string::npos && to != std::string::npos && to >= from + mark.size()) {
+            const std::size_t start = from + mark.size();
+            what.replace(start, to - start, echo(std::string_view(what).substr(start, to - start)));
+        }
     }
     return what;
 }
@@ -72,7 +76,7 @@ Json error_answer(Json answer, const std::string& message) {
 // Invalid UTF-8 (a CSV cell can hold any bytes) is written as U+FFFD rather
 // than aborting the line.
 std::string json_line(const Json& answer) {
-    return with_schema(answer).dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    return json_text(with_schema(answer)) + "\n";
 }
 
 // A plain decimal number, signed or not, with or without an exponent ("-3",
@@ -352,6 +356,12 @@ Json answer_record(const json& record, bool with_trace) {
 Json answer_json_line(std::string_view line, bool with_trace) {
     if (line.ends_with('\r')) line.remove_suffix(1); // CRLF files
     if (only_blanks(line)) return error_answer(Json::object(), "empty line");
+    // The parser would stop at a NUL byte and take what came before it for
+    // the whole line.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        return error_answer(Json::object(),
+                            "not a JSON line: a NUL byte at column " + std::to_string(nul + 1));
+    }
     json record;
     try {
         record = parse_line(line);

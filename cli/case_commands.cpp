@@ -1,39 +1,28 @@
 #include "case_commands.hpp"
 
-#include "std_stream.hpp"
-
 #include "answers.hpp"
+#include "case_verdict.hpp"
+#include "echo.hpp"
 #include "field_text.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "file_access.hpp"
+#include "std_stream.hpp"
+#include "visible.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 
 namespace solmet::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::array<const char*, 7> incident_keys{"name",      "datetime", "stream", "latitude",
                                                    "longitude", "reporter", "notes"};
 
 std::string shown(std::string_view text) {
-    constexpr std::size_t longest = 60;
-    std::string out = "\"";
-    out.append(text.substr(0, longest));
-    out.append(text.size() > longest ? "...\"" : "\"");
-    return out;
+    return quoted_echo(text);
 }
 
 std::string& incident_field(casefile::Incident& i, std::string_view k) {
@@ -57,26 +46,18 @@ std::string typed(const casefile::Case& c, const char* k) {
     return it == c.inputs.end() ? std::string() : it->second;
 }
 
-// Writes all of `bytes`, through interrupted and partial writes. Returns 0 or
-// the errno of the failure.
-int write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+// The catalogue's product names, the placeholder left out.
+std::vector<std::string> product_names() {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < catalogue().size(); ++i)
+        names.push_back(catalogue()[i].name);
+    return names;
 }
 
-// The permissions a new file gets from the process's umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// How a message names the case file read: "standard input" for "-", else the
+// name with its controls made visible.
+std::string case_name(const std::string& path) {
+    return text::visible(file_shown(path, false));
 }
 
 } // namespace
@@ -92,6 +73,8 @@ casefile::Incident read_incident(const std::vector<std::string>& assignments) {
             throw InputProblem("--incident: unknown key " + shown(k) +
                                " (name, datetime, stream, latitude, longitude, reporter or notes)");
         const std::string value = a.substr(eq + 1);
+        if (const auto problem = casefile::incident_text_problem(k, value))
+            throw InputProblem("--incident " + k + ": " + *problem);
         if (k == "latitude" || k == "longitude") {
             if (const auto problem = casefile::coordinate_problem(value, k == "latitude"))
                 throw InputProblem("--incident " + k + ": " + *problem);
@@ -130,86 +113,54 @@ casefile::Case run_case(const nlohmann::json& record, const RunInputs& in, const
     return c;
 }
 
-void save_case_file(const std::string& path, const std::string& bytes) {
-    const auto fail = [&](const std::string& reason) {
-        throw CaseProblem("cannot save " + path + ": " + reason);
-    };
-    if (path.empty()) fail("no file name");
-    // Through a symbolic link the file it points to is replaced, not the link.
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        target = fs::weakly_canonical(target, ec);
-        if (ec) fail(ec.message());
+bool saves_to_standard_output(const std::string& path) {
+    if (names_std_stream(path)) return true;
+    try {
+        return casefile::output_target(path, {.standard_output = true}).standard_output;
+    } catch (const casefile::FileError&) {
+        return false; // save_case_file says why
     }
-    if (target.filename().empty()) fail("it names a directory, not a file");
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) fail("it is a directory");
+}
 
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string hidden = ".";
-    hidden.append(target.filename().string()).append(".XXXXXX");
-    std::string temp = (dir / hidden).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) fail(std::strerror(errno));
-
-    int err = write_all(fd, bytes);
-    const mode_t mode =
-        exists && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : new_file_mode();
-    if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        fail(std::strerror(err));
+void save_case_file(const std::string& path, const casefile::Case& c) {
+    const std::string shown_name = text::visible(file_shown(path, true));
+    try {
+        const std::string bytes = casefile::write_case(c);
+        casefile::write_output(casefile::output_target(path, {.standard_output = true}), bytes);
+    } catch (const casefile::FileError& e) {
+        throw CaseProblem("cannot save " + shown_name + ": " + e.what());
+    } catch (const casefile::CaseFileError& e) {
+        throw CaseProblem("cannot save " + e.located(file_shown(path, true)));
     }
-    // The rename itself reaches the disk with the directory.
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+}
+
+std::optional<std::string> try_save_case_file(const std::string& path, const casefile::Case& c) {
+    try {
+        save_case_file(path, c);
+        return std::nullopt;
+    } catch (const CaseProblem& e) {
+        return e.what();
     }
 }
 
 casefile::Case load_case_file(const std::string& path) {
-    const auto fail = [&](const std::string& reason) {
-        throw CaseProblem("cannot read " + file_shown(path, false) + ": " + reason);
-    };
-    // Standard input is read, not closed.
-    const bool from_stdin = names_std_stream(path);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        from_stdin ? stdin : std::fopen(path.c_str(), "rb"),
-        from_stdin ? +[](std::FILE*) { return 0; } : &std::fclose);
-    if (!file) fail(std::strerror(errno));
-    struct stat info {};
-    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::uintmax_t>(info.st_size) > casefile::max_bytes)
-        fail("The file is " + std::to_string(info.st_size / 1024) +
-             " KiB: far larger than a case file (at most " +
-             std::to_string(casefile::max_bytes / 1024) + " KiB).");
-    // One byte past the limit is enough for the reader to refuse a file that
-    // grows while it is read, or a device without a size.
-    std::string bytes(casefile::max_bytes + 1, '\0');
-    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get())) fail(std::strerror(errno));
-    bytes.resize(n);
+    if (path.empty())
+        throw InputProblem("CASE is an empty file name: give the name of a case file (.solmet), "
+                           "or - for standard input");
     try {
-        return casefile::read_case(bytes);
+        casefile::Case c = casefile::read_case_file(path);
+        const casefile::CaseVerdict verdict = casefile::judge_case(c, product_names());
+        if (!verdict.complete()) throw CaseProblem(case_name(path) + ": " + verdict.message());
+        return c;
     } catch (const casefile::CaseFileError& e) {
-        fail(e.what());
+        throw CaseProblem(e.located(file_shown(path, false)));
     }
-    return {};
 }
 
 RunInputs case_run_inputs(const casefile::Case& c, const std::string& path) {
-    // A case names its product; an index, which `run` also takes, would pick
-    // whatever product the catalogue of the day lists at that place.
-    const std::vector<Product>& products = catalogue();
-    if (!c.product.empty() && std::none_of(products.begin() + 1, products.end(),
-                                           [&](const Product& p) { return p.name == c.product; }))
-        throw CaseProblem(file_shown(path, false) + ": no product in the catalogue is named " +
-                          shown(c.product) + " (solmet-cli products lists them)");
+    // The product was judged by its name with the case: an index, which `run`
+    // also takes, would pick whatever product the catalogue of the day lists
+    // at that place.
     nlohmann::json record = nlohmann::json::object();
     record[key::shape] = c.shape;
     record[key::product] = c.product;
@@ -218,7 +169,9 @@ RunInputs case_run_inputs(const casefile::Case& c, const std::string& path) {
     try {
         return read_run_inputs(record, key_as_is);
     } catch (const InputProblem& e) {
-        throw CaseProblem(file_shown(path, false) + ": " + e.what());
+        throw CaseProblem(case_name(path) + ": " + e.what());
+    } catch (const InputOutOfRange& e) {
+        throw CaseProblem(case_name(path) + ": " + e.what());
     }
 }
 
@@ -234,7 +187,7 @@ std::optional<std::string> results_mismatch(const casefile::Case& c, const RunRe
         differences += k + " " + shown(stored) + " stored, " + shown(now) + " now";
     }
     if (differences.empty()) return std::nullopt;
-    return "the results stored in " + file_shown(path, false) + " (computed by " +
+    return case_name(path) + ": the results it holds (computed by " +
            (c.program.empty() ? std::string("an unknown program") : shown(c.program)) +
            ") differ from those computed now: " + differences;
 }

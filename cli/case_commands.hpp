@@ -26,8 +26,10 @@ class CaseProblem : public std::runtime_error {
 // The incident details of `--incident KEY=VALUE` options, in order (a key
 // given twice keeps the last value). Keys: name, datetime, stream, latitude,
 // longitude, reporter, notes. Throws InputProblem for a text without "=", an
-// unknown key, or a latitude (-90..90) or longitude (-180..180) that is not a
-// number of decimal degrees within its range.
+// unknown key, a text longer than the case keeps (casefile::
+// incident_text_problem, the limit in the message), or a latitude (-90..90)
+// or longitude (-180..180) that is not a number of decimal degrees within its
+// range.
 casefile::Incident read_incident(const std::vector<std::string>& assignments);
 
 // The shape as the form's list spells it: "Rectangle", "Ellipse", "Circle".
@@ -42,24 +44,38 @@ std::map<std::string, std::string> result_texts(const RunResult& out);
 casefile::Case run_case(const nlohmann::json& record, const RunInputs& in, const RunResult& out,
                         const casefile::Incident& incident, const std::string& program);
 
-// Writes `bytes` to `path` atomically: a temporary file in the same
-// directory, flushed to the disk, then renamed over the target (through a
-// symbolic link, over the file it points to). A file already there keeps its
-// permissions; when anything fails it is left whole and the temporary file is
-// removed. Throws CaseProblem saying why.
-void save_case_file(const std::string& path, const std::string& bytes);
+// Writes case `c` to `path` atomically, by casefile::write_output: onto a
+// regular file (through a symbolic link, over the file it leads to) or a new
+// name, never over a device, a named pipe or a socket; into standard output
+// as it is for "-" or a name of it (/dev/stdout). Throws CaseProblem:
+// "cannot save PATH: reason", also for a case larger than a case file can be.
+void save_case_file(const std::string& path, const casefile::Case& c);
 
-// Reads and checks the case file at `path` (at most casefile::max_bytes are
-// read). Throws CaseProblem: "cannot read PATH: reason".
+// Whether `path` names the process's standard output ("-", /dev/stdout or
+// another name of the file it is): `run --save` then writes the case there
+// in place of the results.
+bool saves_to_standard_output(const std::string& path);
+
+// save_case_file, with the refusal returned rather than thrown: a run prints
+// its results whether or not they could be kept.
+std::optional<std::string> try_save_case_file(const std::string& path, const casefile::Case& c);
+
+// Reads the case file at `path` ("-": standard input) by casefile::
+// read_case_file and judges it by casefile::judge_case, as the window does.
+// Throws InputProblem for an empty name, and CaseProblem naming the file as
+// "PATH: field: problem" or "PATH: message" for a file that is not a usable
+// case, an incomplete one included ("PATH: incomplete case: no stream
+// width").
 casefile::Case load_case_file(const std::string& path);
 
-// The run inputs of a case, read as a run's options are read. Throws
-// CaseProblem naming the file and the input ("case.solmet: product: no
-// product is named ...").
+// The run inputs of a complete case, read as a run's options are read.
+// Throws CaseProblem naming the file and the input ("case.solmet: depth_ft:
+// \"1,5\" is not a number").
 RunInputs case_run_inputs(const casefile::Case& c, const std::string& path);
 
 // When the case holds results and any differs from the texts just computed:
-// a sentence naming each difference and the program that stored them.
+// "PATH: the results it holds (computed by ...) differ from those computed
+// now: ...", naming each difference and the program that stored them.
 std::optional<std::string> results_mismatch(const casefile::Case& c, const RunResult& out,
                                             const std::string& path);
 

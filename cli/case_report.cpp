@@ -1,5 +1,7 @@
 #include "case_report.hpp"
 
+#include "file_access.hpp"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -23,7 +25,17 @@ std::filesystem::path program_dir() {
 } // namespace
 
 std::string write_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                              const std::string& program, const std::string& pdf_path) {
+                              const std::string& program, const std::string& pdf_path,
+                              const std::string& case_path) {
+    casefile::OutputTarget target;
+    try {
+        casefile::OutputRules rules;
+        rules.standard_output = true;
+        rules.input = case_path;
+        target = casefile::output_target(pdf_path, rules);
+    } catch (const casefile::FileError& e) {
+        return e.what();
+    }
     const std::filesystem::path dir = program_dir();
     // Beside the program in the build tree; in the library directory once installed.
     const std::vector<std::filesystem::path> places = {
@@ -42,7 +54,14 @@ std::string write_case_report(const casefile::Case& c, const RunInputs& in, cons
         if (entry == nullptr)
             return "the report module " + place.string() + " has no report writer";
         // The module stays loaded: Qt keeps state until the process ends.
-        return entry()(c, in, out, program, pdf_path);
+        std::string pdf;
+        if (std::string why = entry()(c, in, out, program, pdf); !why.empty()) return why;
+        try {
+            casefile::write_output(target, pdf);
+        } catch (const casefile::FileError& e) {
+            return e.what();
+        }
+        return {};
     }
     return std::string("the report module ") + module_name + " is not installed beside " +
            (dir.empty() ? std::string("solmet-cli") : dir.string()) + " or in " +

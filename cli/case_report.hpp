@@ -13,23 +13,29 @@
 
 namespace solmet::cli {
 
-// Writes the report of case `c`, computed again as `in` and `out`, to the PDF
-// at `pdf_path`, atomically, on the page size of the user's locale (A4 or US
-// Letter). Starts Qt on the offscreen platform unless QT_QPA_PLATFORM names
-// another. Returns "" or why the file could not be written.
+// Lays out the report of case `c`, computed again as `in` and `out`, as the
+// bytes of a PDF in `pdf`, on the page size of the user's locale (A4 or US
+// Letter). Always on Qt's offscreen platform, whatever QT_QPA_PLATFORM says:
+// a report needs fonts and a paint engine, not a display, and the same case
+// gives the same pages everywhere. Returns "" or why it could not be made.
 using CaseReportWriter = std::string (*)(const casefile::Case& c, const RunInputs& in,
                                          const RunResult& out, const std::string& program,
-                                         const std::string& pdf_path);
+                                         std::string& pdf);
 
 // The module's writer (in the module).
 std::string render_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                               const std::string& program, const std::string& pdf_path);
+                               const std::string& program, std::string& pdf);
 
+// Writes the report of case `c` (read from `case_path`) to `pdf_path` by
+// casefile::write_output: "-" or standard output's name writes into standard
+// output, a regular file or a new name is replaced atomically, and anything
+// else is refused before the report is laid out: a device, a pipe, a socket,
+// a folder, a looping or dangling symbolic link, and the case file itself.
 // Loads the module beside the program (the build tree) or in its library
-// directory (an installation), and writes the report with it (in solmet-cli).
-// Returns "" or why the file could not be written, naming the module when it
-// cannot be loaded.
+// directory (an installation). Returns "" or why the file could not be
+// written, naming the module when it cannot be loaded (in solmet-cli).
 std::string write_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                              const std::string& program, const std::string& pdf_path);
+                              const std::string& program, const std::string& pdf_path,
+                              const std::string& case_path);
 
 } // namespace solmet::cli

@@ -47,9 +47,11 @@ void quiet_runtime_dir_notice(QtMsgType type, const QMessageLogContext& context,
 } // namespace
 
 std::string render_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                               const std::string& program, const std::string& pdf_path) {
-    // A report needs fonts and a paint engine, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+                               const std::string& program, std::string& pdf) {
+    // A report needs fonts and a paint engine, not a display. Whatever the
+    // environment names (xcb without a display aborts Qt's start, "minimal"
+    // lays the pages out with other fonts), the report is drawn offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet_runtime_dir_notice);
     static int argc = 1;
     static char name[] = "solmet-cli";
@@ -66,7 +68,9 @@ std::string render_case_report(const casefile::Case& c, const RunInputs& in, con
     content.assumptions = QString::fromUtf8(app::assumptions_text);
     content.disclaimer = QString::fromUtf8(app::disclaimer_text);
     const QPageSize page(app::report_page_size(QLocale()));
-    return app::write_report_pdf(content, QString::fromStdString(pdf_path), page).toStdString();
+    const QByteArray bytes = app::report_pdf(content, page);
+    pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return {};
 }
 
 } // namespace solmet::cli

@@ -12,10 +12,11 @@ namespace solmet::cli {
 // Most characters (UTF-8 code points) a message repeats of one input.
 inline constexpr std::size_t echo_length = 80;
 
-// `text` made safe to print: control characters (C0 and DEL) written as
-// \n, \r, \t or \xNN; cut after echo_length characters, never inside a UTF-8
-// sequence, with "..." marking the cut. Bytes that are not UTF-8 are kept:
-// the JSON writer replaces them, a terminal shows them as it does.
+// `text` made safe to print: cut after echo_length characters, never inside
+// a UTF-8 sequence, with "..." marking the cut, and every control written as
+// a visible escape by text::visible (\n, \x1B, \u0085, \u202E). Bytes that
+// are not UTF-8 are kept: the JSON writer replaces them, a terminal shows them
+// as it does.
 std::string echo(std::string_view text);
 
 // echo() in double quotes: how a message shows a value.

@@ -4,6 +4,8 @@
 
 #include "echo.hpp"
 #include "help_format.hpp"
+#include "json_text.hpp"
+#include "option_rules.hpp"
 #include "solmet_version.hpp"
 #include "subcommands/kit.hpp"
 #include "subcommands/subcommands.hpp"
@@ -47,6 +49,24 @@ int main(int argc, char** argv) {
         const std::vector<CLI::App*> named = app.get_subcommands();
         const std::string prefix =
             named.empty() ? "solmet-cli: " : "solmet-cli " + named.front()->get_name() + ": ";
+        // A program that asked for JSON gets an object on standard output
+        // whatever went wrong; the message still goes to standard error.
+        const bool json_errors = json_errors_asked(argc, argv);
+        // `open` and `report` take any file name: one that starts with "-"
+        // and is none of their options is a file named the wrong way, not a
+        // CASE left out.
+        for (const char* case_command : {"open", "report"}) {
+            if (argc < 2 || std::string(argv[1]) != case_command) continue;
+            const CLI::App* cmd = app.get_subcommand(case_command);
+            const auto is_option = [cmd](const std::string& o) {
+                return o == "-h" || o == "--help" || cmd->get_option_no_throw(o) != nullptr;
+            };
+            if (const auto hint = dash_file_hint(argc, argv, is_option)) {
+                if (json_errors) print_json_error(*hint);
+                std::cerr << prefix << *hint << '\n';
+                return sub::exit_usage;
+            }
+        }
         if (named.empty() && argc > 1 && argv[1][0] != '-') {
             std::cerr
                 << prefix << "unknown subcommand " << quoted_echo(argv[1])
@@ -64,6 +84,7 @@ int main(int argc, char** argv) {
                         : "unexpected argument ") +
                    quoted_echo(left.front());
         }
+        if (json_errors) print_json_error(what);
         std::cerr << prefix << what << "\nRun with --help for more information.\n";
         return sub::exit_usage;
     }
@@ -76,6 +97,13 @@ int main(int argc, char** argv) {
 
     const std::string program = "solmet-cli " + app.get_subcommands().front()->get_name() + ": ";
     sub::message_prefix() = program;
+    const bool json_errors = json_errors_asked(argc, argv);
+    // With JSON asked for, a failure is also one JSON object on standard
+    // output (unless the answer already went out), with the exit status kept.
+    const auto fail = [&](const std::string& message, int status) {
+        if (json_errors) print_json_error(message);
+        return status;
+    };
     int status = 0;
     try {
         for (const auto& subcommand : subcommands) {
@@ -85,22 +113,24 @@ int main(int argc, char** argv) {
         return stopped.status;
     } catch (const InputProblem& e) {
         std::cerr << program << e.what() << "\nRun with --help for more information.\n";
-        return sub::exit_usage;
+        return fail(e.what(), sub::exit_usage);
     } catch (const InputOutOfRange& e) {
         std::cerr << program << e.what() << '\n';
-        return sub::exit_failed;
+        return fail(e.what(), sub::exit_failed);
     } catch (const FatalModelError&) {
-        std::cerr << program << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
-        return sub::exit_failed;
+        const std::string what =
+            std::string(FatalModelError::title()) + ": " + FatalModelError::text();
+        std::cerr << program << what << '\n';
+        return fail(what, sub::exit_failed);
     } catch (const ModelError& e) {
         std::cerr << program << e.what() << '\n';
-        return sub::exit_failed;
+        return fail(e.what(), sub::exit_failed);
     } catch (const CaseProblem& e) {
         std::cerr << program << e.what() << '\n';
-        return sub::exit_failed;
+        return fail(e.what(), sub::exit_failed);
     } catch (const std::exception& e) {
         std::cerr << program << "internal error: " << e.what() << '\n';
-        return sub::exit_failed;
+        return fail(std::string("internal error: ") + e.what(), sub::exit_failed);
     }
     // A full disk or a closed pipe must not pass for success.
     std::cout.flush();

@@ -8,7 +8,13 @@ namespace solmet::cli {
 
 Progress::Progress(std::FILE* stream, const char* what, std::size_t total)
     : total_(total), stream_(stream != nullptr && isatty(fileno(stream)) ? stream : nullptr),
-      what_(what) {}
+      what_(what), line_stream_(stream != nullptr && !isatty(fileno(stream)) ? stream : nullptr) {}
+
+void Progress::lines_every(std::chrono::milliseconds interval, std::string prefix) {
+    line_interval_ = interval;
+    line_prefix_ = std::move(prefix);
+    last_line_ = std::chrono::steady_clock::now();
+}
 
 Progress::~Progress() {
     if (!stream_ || done_ == 0) return;
@@ -19,6 +25,7 @@ Progress::~Progress() {
 
 void Progress::advance(std::size_t count) {
     done_ += count;
+    if (line_stream_ && line_interval_.count() > 0) line();
     if (!stream_) return;
     // A redraw costs a write to the terminal; ten a second is plenty.
     const auto now = std::chrono::steady_clock::now();
@@ -26,6 +33,19 @@ void Progress::advance(std::size_t count) {
         return;
     last_draw_ = now;
     draw();
+}
+
+void Progress::line() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_line_ < line_interval_) return;
+    last_line_ = now;
+    if (total_ == 0) {
+        std::fprintf(line_stream_, "%s%zu %s answered\n", line_prefix_.c_str(), done_, what_);
+    } else {
+        std::fprintf(line_stream_, "%s%zu/%zu %s done\n", line_prefix_.c_str(), done_, total_,
+                     what_);
+    }
+    std::fflush(line_stream_);
 }
 
 void Progress::draw() {

@@ -2,6 +2,7 @@
 
 #include "channel_slope.hpp"
 #include "echo.hpp"
+#include "field_check.hpp"
 #include "field_text.hpp"
 
 #include <algorithm>
@@ -39,6 +40,19 @@ std::string named(const Keys& keys, const InputNamer& name, const char* last_sep
     for (const char* k : keys)
         names.push_back(name(k));
     return joined(names, last_separator);
+}
+
+// The value as the user gave it: a text as typed, a JSON number as written.
+std::string typed(const json& record, const char* k) {
+    const json& value = record.at(k);
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// "a" or "an", for a shape's name.
+std::string with_article(std::string_view noun) {
+    const bool vowel =
+        !noun.empty() && std::string_view("aeiou").find(noun.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
 }
 
 bool given(const json& record, const char* k) {
@@ -91,31 +105,44 @@ const Keys product_keys{key::product, key::rate};
 // A value that must be a finite number of `unit`, 0 or more. Throws
 // InputOutOfRange naming the input as the user gave it. Further inputs with
 // bounds of their own are checked beside the drop's.
-void require_size(double x, const char* k, const char* unit, const InputNamer& name) {
+void require_size(double x, const json& record, const char* k, const char* unit,
+                  const InputNamer& name) {
     if (std::isfinite(x) && x >= 0) return;
     throw InputOutOfRange(name(k) + " must be a finite number of " + unit + ", 0 or more, not " +
-                          text::shortest(x));
+                          shown(typed(record, k)));
+}
+
+// A stream or reach value the model divides and multiplies by others: a
+// positive one below text::smallest_positive (a width of 1e-320 ft) leaves it
+// no finite result, so it is refused here, where the message can name it.
+// Zero, negative and infinite values are the model's to refuse.
+void require_computable(double x, const json& record, const char* k, const char* unit,
+                        const InputNamer& name) {
+    if (!(x > 0 && x < text::smallest_positive)) return;
+    throw InputOutOfRange(name(k) + ": " + shown(typed(record, k)) + " " + unit +
+                          " is too small to compute with: give at least " +
+                          text::shortest(text::smallest_positive) + " " + unit);
 }
 
 // Sizes and rate of step 1. The form's arithmetic would turn a negative
 // radius into a positive load and a NaN into "nan" results, so they are
 // refused here, where the message can still name what the user typed.
-void check_drop_and_rate(const LoadInputs& in, const InputNamer& name) {
+void check_drop_and_rate(const LoadInputs& in, const json& record, const InputNamer& name) {
     const char* const feet = "feet";
     switch (in.drop.shape) {
     case Shape::rectangle:
-        require_size(in.drop.length, key::drop_length, feet, name);
-        require_size(in.drop.width, key::drop_width, feet, name);
+        require_size(in.drop.length, record, key::drop_length, feet, name);
+        require_size(in.drop.width, record, key::drop_width, feet, name);
         break;
     case Shape::ellipse:
-        require_size(in.drop.r1, key::r1, feet, name);
-        require_size(in.drop.r2, key::r2, feet, name);
+        require_size(in.drop.r1, record, key::r1, feet, name);
+        require_size(in.drop.r2, record, key::r2, feet, name);
         break;
     case Shape::circle:
-        require_size(in.drop.radius, key::radius, feet, name);
+        require_size(in.drop.radius, record, key::radius, feet, name);
         break;
     }
-    require_size(in.rate, key::rate, "gallons per 100 sq ft", name);
+    require_size(in.rate, record, key::rate, "gallons per 100 sq ft", name);
     // Finite sizes can still overflow the area or the load (a radius of
     // 1e200 ft); the form would show "inf".
     const LoadResult load = compute_load(in);
@@ -145,7 +172,7 @@ LoadInputs parse_load(const json& record, Shape shape, const InputNamer& name) {
     }
     in.product = find_product(record.at(key::product), name(key::product));
     in.rate = number(record, key::rate, name);
-    check_drop_and_rate(in, name);
+    check_drop_and_rate(in, record, name);
     return in;
 }
 
@@ -154,6 +181,9 @@ Stream parse_stream(const json& record, const InputNamer& name) {
     s.width = number(record, key::width, name);
     s.depth = number(record, key::depth, name);
     s.velocity = number(record, key::velocity, name);
+    require_computable(s.width, record, key::width, "ft", name);
+    require_computable(s.depth, record, key::depth, "ft", name);
+    require_computable(s.velocity, record, key::velocity, "ft/s", name);
     s.slope_pct = optional_number(record, key::slope, name);
     if (s.slope_pct && !slope_usable(*s.slope_pct)) {
         const json& typed = record.at(key::slope);
@@ -205,8 +235,9 @@ Shape read_shape(const json& record, const InputNamer& name) {
         if (other == *it) continue;
         for (const char* k : dimension_keys(other)) {
             if (given(record, k)) {
-                throw InputProblem(name(k) + " is not a dimension of a " + shape_name(*it) +
-                                   " (it takes " + named(dimension_keys(*it), name, " and ") + ")");
+                throw InputProblem(name(k) + " is not a dimension of " +
+                                   with_article(shape_name(*it)) + " (it takes " +
+                                   named(dimension_keys(*it), name, " and ") + ")");
             }
         }
     }
@@ -250,8 +281,9 @@ std::size_t find_product(const json& value, const std::string& name) {
     if (index == 0) throw InputProblem(placeholder);
     if (!(index >= 1 && index <= static_cast<double>(products.size() - 1)) ||
         index != std::floor(index)) {
-        throw InputProblem(name + ": " + text::shortest(index) + " is not a product index (1 to " +
-                           last + ")");
+        const std::string as_given = value.is_string() ? value.get<std::string>() : value.dump();
+        throw InputProblem(name + ": " + shown(as_given) + " is not a product index (1 to " + last +
+                           ")");
     }
     return static_cast<std::size_t>(index);
 }
@@ -272,6 +304,9 @@ ReachInputs read_reach_inputs(const json& record, const InputNamer& name) {
     in.stream = parse_stream(record, name);
     in.misapplication_length = number(record, key::misapplication_length, name);
     in.toxicity = number(record, key::toxicity, name);
+    require_computable(in.load, record, key::load, "lb", name);
+    require_computable(in.misapplication_length, record, key::misapplication_length, "ft", name);
+    require_computable(in.toxicity, record, key::toxicity, "mg/L", name);
     return in;
 }
 

@@ -145,7 +145,7 @@ struct RangeResult {
     Spread reach_ft;                     // affected reach length, ft
     Spread exposure_s;                   // maximum exposure time, s
     std::vector<FailureGroup> failures;  // most frequent first, ties by first sample
-    std::vector<SampleOutcome> outcomes; // by sample index
+    std::vector<SampleOutcome> outcomes; // by sample index; empty without keep_outcomes
 };
 
 inline constexpr std::size_t default_range_samples = 200;
@@ -161,6 +161,12 @@ struct RangeOptions {
     // When it turns true, samples not yet started are left undone and the
     // result says cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    // Keep every sample's inputs and outcome in RangeResult::outcomes (a few
+    // hundred bytes a sample). Without them a run holds two doubles for each
+    // sample that ran, the Latin hypercube's strata (4 bytes a sample and
+    // input) and one block of samples' inputs at a time, so that a long run
+    // needs memory in proportion to the results it keeps.
+    bool keep_outcomes = true;
 };
 
 // Runs the samples of `in` and summarises them. Each sample is a run
@@ -171,7 +177,8 @@ struct RangeOptions {
 // of threads. A range that is fixed in every input gives each sample, and
 // every percentile, exactly the single run's results.
 // Throws InputError from check_ranges and std::invalid_argument for 0 samples
-// or a product that is not in the catalogue; a sample's own error is counted.
+// (or more than 2^32 - 1) or a product that is not in the catalogue; a
+// sample's own error is counted.
 RangeResult run_uncertainty_range(const RangeInputs& in, const RangeOptions& options = {});
 
 } // namespace solmet

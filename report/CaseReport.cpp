@@ -1,8 +1,11 @@
 #include "CaseReport.hpp"
 
+#include "file_access.hpp"
+
+#include <QBuffer>
+#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -10,23 +13,82 @@ namespace solmet::app {
 
 namespace {
 
-QString esc(const QString& text) {
-    return text.toHtmlEscaped();
+// Characters of a word after which the layout may break it: far more than a
+// word of the report's prose, fewer than a line of the narrowest column.
+constexpr int longest_unbroken = 30;
+
+// `text` with a zero-width space, a line-break opportunity that prints
+// nothing, after every longest_unbroken characters of a run without a space.
+QString breakable(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / longest_unbroken);
+    int run = 0;
+    for (const QChar c : text) {
+        out += c;
+        if (c.isSpace()) {
+            run = 0;
+        } else if (!c.isHighSurrogate() && ++run >= longest_unbroken) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
 }
 
-// Plain text with its line breaks kept, escaped.
-QString paragraphs(const QString& text) {
+QString esc(const QString& text) {
+    return breakable(text).toHtmlEscaped();
+}
+
+// Characters of one paragraph of the document at most. The layout shapes a
+// paragraph whole each time it lays out a page of it, so a paragraph of a
+// megabyte costs far more than a thousand paragraphs of a kilobyte; a longer
+// line of typed text goes on in the next paragraph, after a blank where it
+// has one near the end of the piece.
+constexpr int longest_paragraph = 2000;
+
+// `line` in pieces of at most longest_paragraph characters.
+QStringList pieces(const QString& line) {
+    QStringList out;
+    int from = 0;
+    while (line.size() - from > longest_paragraph) {
+        int cut = from + longest_paragraph;
+        const int blank = line.lastIndexOf(' ', cut - 1);
+        if (blank > from + longest_paragraph / 2) cut = blank + 1;
+        if (line.at(cut - 1).isHighSurrogate()) --cut; // never inside a character
+        out << line.mid(from, cut - from);
+        from = cut;
+    }
+    out << line.mid(from);
+    return out;
+}
+
+// Plain text with its line breaks kept, escaped, each line one paragraph or
+// more; `style` ("font-weight:bold") goes on each.
+QString paragraphs(const QString& text, const QString& style = {}) {
     QString html;
-    for (const QString& line : text.split('\n'))
-        html += "<p style='margin:0'>" + (line.trimmed().isEmpty() ? "&nbsp;" : esc(line)) + "</p>";
+    for (const QString& line : text.split('\n')) {
+        for (const QString& piece : pieces(line))
+            html += "<p style='margin:0;" + style + "'>" +
+                    (piece.trimmed().isEmpty() ? "&nbsp;" : esc(piece)) + "</p>";
+    }
     return html;
 }
 
 QString table(const QList<ReportLine>& lines) {
-    QString html = "<table cellspacing='0' cellpadding='3' width='100%'>";
-    for (const ReportLine& l : lines)
-        html += "<tr><td width='45%' style='color:#444'>" + esc(l.label) + "</td><td><b>" +
-                esc(l.value) + "</b></td></tr>";
+    const QString open = "<table cellspacing='0' cellpadding='3' width='100%'>";
+    QString html = open;
+    for (const ReportLine& l : lines) {
+        if (l.value.size() <= longest_paragraph) {
+            html += "<tr><td width='45%' style='color:#444'>" + esc(l.label) + "</td><td><b>" +
+                    esc(l.value) + "</b></td></tr>";
+            continue;
+        }
+        // A value longer than a page or two (typed before incident texts had
+        // a limit) runs the width of the page below its label: a table cell
+        // laid out over many pages costs several times as much.
+        html += "</table><p style='margin:3px; color:#444'>" + esc(l.label) + "</p>" +
+                paragraphs(l.value, QStringLiteral("font-weight:bold")) + open;
+    }
     return html + "</table>";
 }
 
@@ -125,11 +187,12 @@ void print_report(const ReportContent& content, QPagedPaintDevice* device) {
     build_report(content, page)->print(device);
 }
 
-QString write_report_pdf(const ReportContent& content, const QString& path, const QPageSize& page) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+QByteArray report_pdf(const ReportContent& content, const QPageSize& page) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setPageSize(page);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(300);
@@ -137,7 +200,23 @@ QString write_report_pdf(const ReportContent& content, const QString& path, cons
         pdf.setCreator(content.program);
         build_report(content, page)->print(&pdf);
     }
-    if (!file.commit()) return file.errorString();
+    return bytes;
+}
+
+QString write_report_pdf(const ReportContent& content, const QString& path, const QPageSize& page,
+                         const QString& input) {
+    try {
+        // The name is judged before the pages are laid out: a refused name
+        // costs no time.
+        casefile::OutputRules rules;
+        rules.input = QFile::encodeName(input).toStdString();
+        const casefile::OutputTarget target =
+            casefile::output_target(QFile::encodeName(path).toStdString(), rules);
+        const QByteArray bytes = report_pdf(content, page);
+        casefile::write_output(target, std::string_view(bytes.constData(), bytes.size()));
+    } catch (const casefile::FileError& e) {
+        return QString::fromStdString(e.what());
+    }
     return {};
 }
 

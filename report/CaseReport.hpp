@@ -54,11 +54,21 @@ QPageSize::PageSizeId report_page_size(const QLocale& locale);
 
 // The report as a document laid out for pages of `page` size. Every text the
 // user typed is escaped: a name like "<b>" prints as typed, never as markup.
+// A word longer than a line may be broken anywhere: laying out one unbroken
+// word costs time in the square of its length (a megabyte of notes without a
+// space took minutes), a broken one in proportion to it.
 std::unique_ptr<QTextDocument> build_report(const ReportContent& content, const QPageSize& page);
 
-// Writes the report as a PDF at `path`, atomically: a failed write leaves an
-// existing file whole. Returns an empty string, or why it failed.
-QString write_report_pdf(const ReportContent& content, const QString& path, const QPageSize& page);
+// The report as the bytes of a PDF.
+QByteArray report_pdf(const ReportContent& content, const QPageSize& page);
+
+// Writes the report as a PDF at `path` by casefile::write_output: atomically
+// onto a regular file or a new name (a failed write leaves an existing file
+// whole), never over a device, a pipe, a socket or the file `input` (the
+// case it reports, when it has one). Returns an empty string, or why it
+// failed.
+QString write_report_pdf(const ReportContent& content, const QString& path, const QPageSize& page,
+                         const QString& input = {});
 
 // Prints the report's pages on a device already set up (a QPrinter after the
 // print dialog).

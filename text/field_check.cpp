@@ -15,6 +15,8 @@ std::optional<std::string> field_problem(std::string_view text, FieldNeed need) 
     if (*value < 0) return "Negative: this value cannot be below zero.";
     if (need == FieldNeed::positive && *value == 0)
         return "Zero: this value has to be greater than zero for a calculation.";
+    if (need == FieldNeed::positive && *value < smallest_positive)
+        return "Too small to compute with: type at least 1e-100, or a larger value.";
     if (need == FieldNeed::optional_non_negative && !slope_usable(*value))
         return "Outside 1e-7 to 100 percent: no river is that flat or that steep (leave the "
                "slope empty, or 0, when it is not known).";

@@ -11,10 +11,18 @@
 
 namespace solmet::text {
 
+// The smallest positive size, rate or stream value the calculation takes, in
+// the value's own unit. Far below anything a drop or a stream can measure,
+// and far enough above the smallest doubles that the model's products and
+// quotients of several inputs stay finite: a stream 1e-320 ft wide gave no
+// finite result at all.
+inline constexpr double smallest_positive = 1e-100;
+
 // What a field's number has to be for the calculation to make sense.
 enum class FieldNeed {
     // A drop dimension, the application rate, the stream width, depth or
-    // velocity: a finite number above zero. A zero size or rate puts no load
+    // velocity: a finite number above zero, and not below smallest_positive. A zero size or rate
+    // puts no load
     // into the stream, and a zero width, depth or velocity carries none away.
     positive,
     // The stream slope in percent: may stay empty or 0 (the shear velocity

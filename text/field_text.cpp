@@ -169,6 +169,50 @@ std::optional<double> parse_number(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<std::uint64_t> parse_whole(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && is_space(text[b]))
+        ++b;
+    while (e > b && is_space(text[e - 1]))
+        --e;
+    std::string_view s = text.substr(b, e - b);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    const auto d = match_decimal(s);
+    if (!d) return std::nullopt;
+
+    // The exact value is digits x 10^shift, digits = integer and fraction.
+    std::string digits = d->integer + d->fraction;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return std::uint64_t{0}; // any zero, "-0" included
+    if (negative) return std::nullopt;
+    digits.erase(0, first);
+    long long exponent = 0;
+    bool exponent_negative = false;
+    for (const char c : d->exponent) {
+        if (c == '-') exponent_negative = true;
+        // Saturated: a thousand-digit exponent cannot overflow.
+        if (is_digit(c) && exponent < 1'000'000) exponent = exponent * 10 + (c - '0');
+    }
+    long long shift =
+        (exponent_negative ? -exponent : exponent) - static_cast<long long>(d->fraction.size());
+    // Trailing zeros moved into the shift: "2500e-2" is 25.
+    while (shift < 0 && digits.back() == '0') {
+        digits.pop_back();
+        ++shift;
+    }
+    if (shift < 0) return std::nullopt; // a fraction is left
+    if (static_cast<long long>(digits.size()) + shift > 20) return std::nullopt;
+    digits.append(static_cast<std::size_t>(shift), '0');
+    std::uint64_t value = 0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
 std::string shortest(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
@@ -214,6 +258,7 @@ std::string rounded(double v, int decimals) {
                                    decimals < 0 ? 0 : decimals);
     double nearest = 0.0;
     std::from_chars(buf.data(), res.ptr, nearest, std::chars_format::fixed);
+    if (v == 0) nearest = 0.0; // an exact zero, -0.0 included, has no sign
     return shortest(nearest);
 }
 

@@ -6,6 +6,7 @@
 #include "echo.hpp"
 #include "interrupt.hpp"
 #include "kit.hpp"
+#include "option_rules.hpp"
 #include "subcommands.hpp"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ struct Batch final : Subcommand {
         app->add_option("--jobs,-j", jobs,
                         "Threads in all, one scenario on each (default: the number of cores)")
             ->type_name("N")
-            ->check(CLI::Range(1u, 1024u));
+            ->transform(CLI::Validator(whole_number(1, 1024), ""));
         app->add_flag("--trace", with_trace,
                       "JSON Lines only: add each calculation's trace to its answer");
         app->description(
@@ -93,9 +94,10 @@ struct Batch final : Subcommand {
         const std::string source_name = from_stdin ? "standard input" : echo(file);
         const int fd = from_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY);
         if (fd < 0) {
-            std::cerr << program << "cannot open " << source_name << ": " << std::strerror(errno)
+            // The file's fault, as for a case file `open` cannot read.
+            std::cerr << program << "cannot read " << source_name << ": " << std::strerror(errno)
                       << '\n';
-            throw Stopped{exit_usage};
+            throw Stopped{exit_failed};
         }
         FileInput source(fd, !from_stdin);
         std::istream in(&source);

@@ -1,5 +1,7 @@
 #include "kit.hpp"
 
+#include "json_text.hpp"
+
 #include <iostream>
 #include <utility>
 
@@ -15,8 +17,7 @@ bool option_given(const nlohmann::json& record, const char* k) {
 } // namespace
 
 void print_json(const Json& j) {
-    std::cout << with_schema(j).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-              << '\n';
+    print_json_answer(json_text(with_schema(j)));
 }
 
 std::string& message_prefix() {

@@ -23,7 +23,7 @@ struct Stopped {
 };
 
 // One JSON answer on standard output, on one line, its "schema" first (text
-// that is not UTF-8 replaced).
+// that is not UTF-8 replaced; line breakers and controls escaped, json_text.hpp).
 void print_json(const Json& j);
 
 // What opens every message on standard error: "solmet-cli SUBCOMMAND: ",

@@ -1,13 +1,12 @@
 // `solmet-cli point`: the concentration over time at one point downstream of
 // the drop.
 
-#include "field_text.hpp"
 #include "kit.hpp"
+#include "option_rules.hpp"
 #include "profile_answers.hpp"
 #include "subcommands.hpp"
 
 #include <iostream>
-#include <optional>
 
 namespace solmet::cli::subcommand {
 
@@ -37,16 +36,15 @@ struct Point final : Subcommand {
     }
 
     int run(const std::string& /*program*/) const override {
-        const std::optional<double> at = text::parse_number(point_at);
-        if (!at) throw InputProblem("--at: \"" + point_at + "\" is not a number");
+        const double at = point_distance_ft(point_at);
         const ReachResult out = compute_scenario(inputs);
-        const PointHistory h = point_history(out.trace, *at * ft2m);
+        const PointHistory h = point_history(out.trace, at * ft2m);
         if (json || format == "json") {
-            print_json(point_json(*at, h, series));
+            print_json(point_json(at, h, series));
         } else if (format == "csv") {
-            std::cout << point_csv(*at, h, series);
+            std::cout << point_csv(at, h, series);
         } else {
-            std::cout << describe_point(*at, h, series);
+            std::cout << describe_point(at, h, series);
         }
         return 0;
     }

@@ -1,10 +1,13 @@
 // `solmet-cli range`: the uncertainty range of the inputs of `run` or of
 // `reach`, worked out by range_command.hpp.
 
+#include "option_rules.hpp"
 #include "options.hpp"
 #include "range_command.hpp"
 #include "subcommands.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
@@ -45,13 +48,15 @@ struct Range final : Subcommand {
 
     explicit Range(CLI::App& parent) : Subcommand(parent, "range") {
         add_range_options(inputs, *app);
-        app->add_option("--samples", options.samples, "Number of samples (default 200)")
+        app->add_option("--samples", options.samples, samples_help)
             ->type_name("N")
-            ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+            ->transform(CLI::Validator(whole_number(1, max_range_samples), ""));
         app->add_option("--seed", options.seed,
                         "Seed of the sampling (default " + std::to_string(default_range_seed) +
-                            "): the same seed gives the same samples")
-            ->type_name("S");
+                            "): the same seed gives the same samples; a whole number from 0 to "
+                            "18446744073709551615")
+            ->type_name("S")
+            ->transform(CLI::Validator(whole_number(0, UINT64_MAX), ""));
         app->add_flag("--json", options.json,
                       "Write one JSON object: reach_ft and exposure_s (p5, p50, p95, min, max), "
                       "samples, failed, and the inputs");
@@ -59,9 +64,10 @@ struct Range final : Subcommand {
                     "--r2, or --radius; --product, --rate, --width, --depth, --velocity, "
                     "--slope); without, those of reach (--load, --width, --depth, --velocity, "
                     "--slope, --misapplication-length, --toxicity). Product and toxicity value "
-                    "take one value. A range spanning more than a factor of 10 is sampled "
-                    "log-uniformly, others uniformly.\nExit status: 0 every sample ran; 1 any "
-                    "failed (the answer counts them and says why); 2 usage error.");
+                    "take one value. " +
+                    std::string(sampling_help) +
+                    "\nExit status: 0 every sample ran; 1 any failed (the answer counts them and "
+                    "says why); 2 usage error.");
         app->description(
             "The uncertainty range: the inputs of run or of reach, any estimated one given "
             "as LOW:HIGH; percentiles of the affected reach length and the maximum "
@@ -72,6 +78,9 @@ struct Range final : Subcommand {
         RangeCommand run_options = options;
         run_options.progress = stderr;
         run_options.program = program;
+        // A log or a pipe gets a line of the count now and then instead of
+        // the bar a terminal gets.
+        run_options.progress_lines = std::chrono::seconds(5);
         return run_range_command(inputs.record(), inputs.namer(), run_options, std::cout);
     }
 };

@@ -5,6 +5,7 @@
 #include "solmet_version.hpp"
 #include "std_stream.hpp"
 #include "subcommands.hpp"
+#include "visible.hpp"
 
 #ifdef SOLMET_CLI_REPORT
 #include "case_report.hpp"
@@ -20,7 +21,10 @@ struct Report final : Subcommand {
 
     explicit Report(CLI::App& parent) : Subcommand(parent, "report") {
         add_case_file(*app, case_path);
-        app->add_option("-o,--output", report_path, "The PDF to write; - for standard output")
+        app->add_option(
+               "-o,--output", report_path,
+               "The PDF to write; - (or /dev/stdout) for standard output; never a device, a pipe, "
+               "a socket or the case itself")
             ->type_name("PDF")
             ->required();
         app->description(
@@ -31,14 +35,11 @@ struct Report final : Subcommand {
 #ifdef SOLMET_CLI_REPORT
     int run(const std::string& /*program*/) const override {
         const ReopenedCase r = reopen_case(case_path);
-        const auto write = [&](const std::string& path) {
-            return write_case_report(r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION,
-                                     path);
-        };
-        const std::string why =
-            names_std_stream(report_path) ? write_to_std_output(write) : write(report_path);
+        const std::string why = write_case_report(
+            r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION, report_path, case_path);
         if (!why.empty())
-            throw CaseProblem("cannot write " + file_shown(report_path, true) + ": " + why);
+            throw CaseProblem("cannot write " + text::visible(file_shown(report_path, true)) +
+                              ": " + why);
         return 0;
     }
 #else

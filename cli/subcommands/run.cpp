@@ -3,10 +3,10 @@
 
 #include "kit.hpp"
 #include "solmet_version.hpp"
-#include "std_stream.hpp"
 #include "subcommands.hpp"
 
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace solmet::cli::subcommand {
@@ -24,8 +24,8 @@ struct Run final : Subcommand {
         app->add_option(
                "--save", save_path,
                "Keep the case in a file: every input as typed, the incident details and "
-               "the results (written whole or not at all); - for standard output, in place of "
-               "the results")
+               "the results (written whole or not at all, never over a device, a pipe or a "
+               "socket); - (or /dev/stdout) for standard output, in place of the results")
             ->type_name("CASE.solmet");
         app->add_option("--incident", incident_items,
                         "An incident detail for --save, as KEY=VALUE (repeatable); keys name, "
@@ -48,23 +48,27 @@ struct Run final : Subcommand {
         const RunInputs in = read_run_inputs(inputs.record(), inputs.namer());
         warn_if_historic(in.load);
         const RunResult out = compute_run(in);
-        const std::string case_bytes =
-            save_path.empty()
-                ? std::string()
-                : casefile::write_case(run_case(inputs.record(), in, out, incident,
-                                                std::string("SOLMET ") + SOLMET_VERSION));
-        // --save -: the case, which holds the results, is the answer.
-        if (names_std_stream(save_path)) {
-            std::cout << case_bytes;
+        const auto the_case = [&] {
+            return run_case(inputs.record(), in, out, incident,
+                            std::string("SOLMET ") + SOLMET_VERSION);
+        };
+        // --save - (or /dev/stdout): the case, which holds the results, is
+        // the answer.
+        if (!save_path.empty() && saves_to_standard_output(save_path)) {
+            save_case_file(save_path, the_case());
             return 0;
         }
+        const std::optional<std::string> unsaved =
+            save_path.empty() ? std::nullopt : try_save_case_file(save_path, the_case());
         if (json) {
-            print_json(run_json(in, out, true));
+            Json answer = run_json(in, out, true);
+            if (unsaved) answer[key::error] = *unsaved; // the results, and why they are not kept
+            print_json(answer);
         } else {
             std::cout << describe_run(in, out);
             print_notes(out.reach.trace);
         }
-        if (!save_path.empty()) save_case_file(save_path, case_bytes);
+        if (unsaved) throw CaseProblem(*unsaved);
         return 0;
     }
 };

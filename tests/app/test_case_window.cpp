@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,6 +28,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace testkit;
 using solmet::app::PointHistory;
@@ -259,7 +262,8 @@ class CaseWindowTest : public QObject {
     // A file that is not a case this program can show: one "Error" box that
     // says why, and the form, the incident, the title and the file as before.
     void malformedLeavesFormUntouched_data() {
-        QTest::addColumn<QByteArray>("bytes"); // "<dir>" for a folder, "<none>" for no file
+        // "<dir>" for a folder, "<none>" for no file, "<fifo>" for a named pipe
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
         const QByteArray head = "{\"format\": \"solmet-case\", \"version\": 1, ";
         QTest::newRow("newer version")
@@ -273,7 +277,7 @@ class CaseWindowTest : public QObject {
                                               << "object";
         QTest::newRow("not a case") << QByteArray("{\"shape\": \"Rectangle\"}") << "not a SOLMET";
         QTest::newRow("over 1 MiB") << head + "\"program\": \"" + QByteArray(1 << 20, 'x') + "\"}"
-                                    << "KiB";
+                                    << "The file is 1048630 bytes: larger than a case file can be";
         QTest::newRow("unknown product")
             << head + "\"inputs\": {\"shape\": \"Circle\", \"product\": \"Phos-Chek Imaginary 9\"}}"
             << "\"Phos-Chek Imaginary 9\"";
@@ -284,7 +288,19 @@ class CaseWindowTest : public QObject {
         QTest::newRow("duplicate key")
             << head + "\"inputs\": {\"width_ft\": \"1\", \"width_ft\": \"2\"}}"
             << "twice";
+        // Refused by `solmet-cli open` too: one reader, one verdict.
+        QTest::newRow("rectangle carrying a radius")
+            << head + "\"inputs\": {\"shape\": \"Rectangle\", \"drop_length_ft\": \"3\", "
+                      "\"radius_ft\": \"2\"}}"
+            << "The case gives the radius of a circle (radius_ft), but its drop is a rectangle.";
+        QTest::newRow("trailing NUL byte")
+            << head + "\"program\": \"x\"}" + QByteArray(1, '\0') << "it holds a NUL byte";
+        QTest::newRow("version 2^63")
+            << QByteArray("{\"format\": \"solmet-case\", \"version\": 9223372036854775808}")
+            << "newer SOLMET (format version 9223372036854775808";
         QTest::newRow("a folder") << QByteArray("<dir>") << "folder";
+        // Opened without waiting for a writer.
+        QTest::newRow("a named pipe") << QByteArray("<fifo>") << "It is a named pipe";
         QTest::newRow("no such file") << QByteArray("<none>") << "case.solmet";
     }
     void malformedLeavesFormUntouched() {
@@ -303,6 +319,8 @@ class CaseWindowTest : public QObject {
         const QString path = dir->filePath("case.solmet");
         if (bytes == "<dir>")
             QVERIFY(QDir(dir->path()).mkdir("case.solmet"));
+        else if (bytes == "<fifo>")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         else if (bytes != "<none>")
             writeFile(path, bytes);
         const auto seen = boxes->capture([&] { QVERIFY(!window->openCase(path)); });
@@ -399,6 +417,109 @@ class CaseWindowTest : public QObject {
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
         QVERIFY(window->isWindowModified());
         QCOMPARE(window->casePath(), QString());
+    }
+
+    // A case the command line calls incomplete opens as the partial form,
+    // without a box, and saves again as it was.
+    void incompleteCaseOpensAsThePartialForm() {
+        const QString path = dir->filePath("partial.solmet");
+        writeFile(path, "{\"format\": \"solmet-case\", \"version\": 1, \"inputs\": "
+                        "{\"shape\": \"circle\", \"radius_ft\": \"12\", \"depth_ft\": \"1\"}}");
+        const auto seen = boxes->capture([&] { QVERIFY(window->openCase(path)); });
+        QCOMPARE(seen.size(), 0);
+        QCOMPARE(combo(w(), "comboBox_shape")->currentText(), QString("Circle"));
+        QCOMPARE(field(w(), "lineEdit_circleRadius"), QString("12"));
+        QCOMPARE(field(w(), "lineEdit_streamDepth"), QString("1"));
+        QCOMPARE(field(w(), "lineEdit_load"), QString());
+    }
+
+    // Save and Export write only onto a regular file or a new name: a named
+    // pipe is refused with what it is, and left a pipe; the report is never
+    // written over its own case.
+    void writingRefusesWhatIsNotARegularFile() {
+        boxes->capture([&] { enterCase(w()); });
+        const QString fifo = dir->filePath("pipe.solmet");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        auto seen = boxes->capture([&] { QVERIFY(!window->saveCase(fifo)); });
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.endsWith("it is a named pipe, not a regular file"),
+                 qPrintable(seen[0].text));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+        const QString path = dir->filePath("case.solmet");
+        QVERIFY(window->saveCase(path));
+        const QByteArray saved = contents(path);
+        // The file dialog names the case, as a user picking it and saying
+        // yes to its replacement would (the dialog is done at once, before
+        // the watcher closes it); then the refusal.
+        const auto pick_case = [&](const SeenBox& box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box.widget.data())) {
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "done", Qt::DirectConnection,
+                                          Q_ARG(int, QDialog::Accepted));
+            }
+        };
+        seen = boxes->capture([&] { action(w(), "actionExportReport")->trigger(); }, pick_case);
+        QVERIFY2(!seen.isEmpty(), qPrintable(describe(seen)));
+        QVERIFY2(seen.last().text.endsWith("it is " + path +
+                                           " itself, the file being read, which it would replace"),
+                 qPrintable(describe(seen)));
+        QCOMPARE(contents(path), saved);
+    }
+
+    // The incident texts are limited where they are typed, so that whatever
+    // is saved opens again; the limit is in the message.
+    void incidentTextsAreLimited() {
+        const auto fill = [](QWidget* d, int notes) {
+            d->findChild<QLineEdit*>("lineEdit_incidentName")->setText(QString(500, '"'));
+            d->findChild<QPlainTextEdit*>("plainTextEdit_incidentNotes")
+                ->setPlainText(QString(notes, '"'));
+        };
+        QString refusal;
+        boxes->capture([&] { action(w(), "actionIncidentDetails")->trigger(); },
+                       [&](const SeenBox& box) {
+                           fill(box.widget, 20001);
+                           QMetaObject::invokeMethod(box.widget, "accept");
+                           auto* problem = box.widget->findChild<QLabel*>("label_incidentProblem");
+                           refusal = problem->isVisible() ? problem->text() : QString();
+                           QMetaObject::invokeMethod(box.widget, "reject");
+                       });
+        QCOMPARE(refusal, QString("Notes: 20001 characters, more than the 20000 a case keeps."));
+        QVERIFY(window->incident().notes.empty());
+
+        boxes->capture([&] { action(w(), "actionIncidentDetails")->trigger(); },
+                       [&](const SeenBox& box) {
+                           fill(box.widget, 20000);
+                           QMetaObject::invokeMethod(box.widget, "accept");
+                       });
+        QCOMPARE(window->incident().notes.size(), std::size_t(20000));
+        const QString path = dir->filePath("full.solmet");
+        QVERIFY(window->saveCase(path));
+        auto opened = freshWindow();
+        QVERIFY(opened->openCase(path));
+        QVERIFY(opened->incident() == window->incident());
+        opened.reset();
+    }
+
+    // A file name may hold anything: the box shows its controls, and the
+    // bidirectional ones that would turn the message around, as escapes.
+    void boxesShowControlsAsEscapes() {
+        const QString path = dir->filePath(QString::fromUtf8("x\u202Eelcric\tname.solmet"));
+        const auto seen = boxes->capture([&] { QVERIFY(!window->openCase(path)); });
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains("x\\u202Eelcric\\tname.solmet"), qPrintable(seen[0].text));
+        QVERIFY(!seen[0].text.contains(QChar(0x202E)));
+        QVERIFY(seen[0].text.contains("\n\n")); // the message's own lines stay lines
+
+        // A typed field text echoed by a refusal, alike.
+        const auto refused = boxes->capture([&] {
+            enterCase(w());
+            typeText(w(), "lineEdit_applicationRate", QString::fromUtf8("6\u202E1"));
+            click(w(), "pushButton_computeLoad");
+        });
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused[0].text.endsWith("is not a number: \"6\\u202E1\""),
+                 qPrintable(refused[0].text));
     }
 
     // Save As through its dialog: the default suffix, the title, the recent list.

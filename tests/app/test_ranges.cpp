@@ -127,10 +127,10 @@ class RangesTest : public QObject {
                                         << "Length (feet), high \"x\": Not a number: type a "
                                            "decimal number with \".\" as the decimal point.";
         QTest::newRow("no samples") << "samples=0"
-                                    << "Samples, \"0\": type a whole number from 1 to 100000.";
+                                    << "Samples, \"0\": type a whole number from 1 to 20000.";
         QTest::newRow("samples not whole") << "samples=12.5"
                                            << "Samples, \"12.5\": type a whole number from 1 to "
-                                              "100000.";
+                                              "20000.";
         QTest::newRow("negative seed") << "seed=-3"
                                        << "Seed, \"-3\": type a whole number from 0 to "
                                           "18446744073709551615.";

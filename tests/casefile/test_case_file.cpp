@@ -2,9 +2,13 @@
 // file that is not a readable case is refused with a reason, never half read.
 
 #include "case_file.hpp"
+#include "case_verdict.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -127,13 +131,161 @@ INSTANTIATE_TEST_SUITE_P(
                   "names \"width_ft\" twice"},
         Malformed{"deep nesting", nested(100000), "nested deeper"},
         Malformed{"larger than a case file", std::string(solmet::casefile::max_bytes + 1, ' '),
-                  "far larger than a case file"}),
+                  "larger than a case file"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// The exact words of each refusal: plain words, the place in the file, the
+// true size; no raw byte of the file, nothing quoted at length.
+struct Worded {
+    const char* what;
+    std::string bytes;
+    std::string message;
+    std::string field = {};   // "" when no one value is at fault
+    std::string problem = {}; // with the field
+};
+
+class CaseFileMessage : public ::testing::TestWithParam<Worded> {};
+
+TEST_P(CaseFileMessage, SaysExactlyWhatIsWrong) {
+    const Worded& w = GetParam();
+    try {
+        read_case(w.bytes);
+        ADD_FAILURE() << "read without complaint";
+    } catch (const CaseFileError& e) {
+        EXPECT_EQ(std::string(e.what()), w.message);
+        EXPECT_EQ(e.field(), w.field);
+        EXPECT_EQ(e.problem(), w.problem);
+        EXPECT_EQ(e.located("ridge.solmet"),
+                  "ridge.solmet: " + (w.field.empty() ? w.message : w.field + ": " + w.problem));
+        // The technical words go to a Details part: short, and escaped too.
+        EXPECT_LE(e.detail().size(), 300u) << e.detail();
+        for (const std::string& text : {std::string(e.what()), e.detail()}) {
+            for (const char ch : text) {
+                const auto u = static_cast<unsigned char>(ch);
+                EXPECT_FALSE(u < 0x20 || u == 0x7F || u == 0xFF || u == 0xC0) << text;
+            }
+        }
+    }
+}
+
+const std::string head = R"({"format": "solmet-case", "version": 1, )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaseFileMessage,
+    ::testing::Values(
+        Worded{"empty", "", "The file is not valid JSON: it is empty."},
+        Worded{"trailing comma", head + "\n  \"inputs\": {\"width_ft\": \"10\",}}",
+               "The file is not valid JSON: at line 2, column 31 it holds something that is not "
+               "JSON."},
+        Worded{"cut short", head + "\"inputs\": {",
+               "The file is not valid JSON: at line 1, column 52 it ends before the case is "
+               "complete."},
+        Worded{"a byte that is not UTF-8", head + "\"program\": \"\xFF\xC0\"}",
+               "The file is not valid JSON: at line 1, column 53 it holds a byte that is not UTF-8 "
+               "text."},
+        Worded{"a raw control character", head + "\"program\": \"\x01\"}",
+               "The file is not valid JSON: at line 1, column 53 a text holds a control "
+               "character."},
+        Worded{"a trailing NUL byte", head + "\"program\": \"x\"}" + std::string(1, '\0'),
+               "The file is not valid JSON: at line 1, column 56 it holds a NUL byte."},
+        Worded{"a NUL byte inside a text", head + "\"program\": \"x" + std::string(1, '\0') + "\"}",
+               "The file is not valid JSON: at line 1, column 54 it holds a NUL byte."},
+        Worded{"a version followed by 400 zeros",
+               "{\"format\": \"solmet-case\",\n \"version\": 1" + std::string(400, '0') + "}",
+               "The file is not valid JSON: at line 2, column 13 it holds a number too large to "
+               "read."},
+        Worded{"version 2^63", head.substr(0, 37) + "9223372036854775808}",
+               "The case file was written by a newer SOLMET (format version 9223372036854775808; "
+               "this one reads 1). Open it with a newer SOLMET."},
+        Worded{"version 2^64 - 1", head.substr(0, 37) + "18446744073709551615}",
+               "The case file was written by a newer SOLMET (format version 18446744073709551615; "
+               "this one reads 1). Open it with a newer SOLMET."},
+        Worded{"version -2^63", head.substr(0, 37) + "-9223372036854775808}",
+               "The case file's \"version\" must be 1 or more."},
+        Worded{"one MiB and a byte", std::string(solmet::casefile::max_bytes + 1, ' '),
+               "The file is 1048577 bytes: larger than a case file can be (at most 1048576 "
+               "bytes)."},
+        Worded{"a number for a text", head + "\"inputs\": {\"width_ft\": 10}}",
+               "\"width_ft\" in \"inputs\" must be text, not number.", "inputs.width_ft",
+               "must be text, not number"},
+        Worded{"program not text", head + "\"program\": [1]}",
+               "\"program\" in the case must be text, not array.", "program",
+               "must be text, not array"},
+        Worded{"incident not an object", head + "\"incident\": \"Ridge\"}",
+               "\"incident\" must be an object of texts, not string.", "incident",
+               "must be an object of texts, not string"},
+        Worded{"latitude beyond the pole", head + "\"incident\": {\"latitude\": \"91\"}}",
+               "The case file's incident details: Latitude (decimal degrees) must lie between "
+               "-90.0 and 90.0: \"91\".",
+               "incident.latitude",
+               "Latitude (decimal degrees) must lie between -90.0 and 90.0: \"91\""},
+        Worded{"a long name twice, escaped and cut",
+               head + "\"inputs\": {\"\\u202e" + std::string(100, 'k') + "\": \"1\", \"\\u202e" +
+                   std::string(100, 'k') + "\": \"2\"}}",
+               "The file names \"\\u202E" + std::string(39, 'k') + "...\" twice."}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// The incident texts are limited where they are typed, so that whatever is
+// saved opens again: a case with every text at its limit, each character
+// one that JSON writes as a six-byte escape, reads back whole.
+TEST(CaseFile, AFullCaseAtTheTextLimitsReadsBack) {
+    using namespace solmet::casefile;
+    Case c = full_case();
+    const std::string control(1, '\x01');
+    const auto fill = [&](std::size_t n) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i)
+            t += i % 2 ? control : "\"";
+        return t;
+    };
+    c.incident = {
+        fill(max_incident_chars), fill(max_incident_chars), fill(max_incident_chars), "", "",
+        fill(max_incident_chars), fill(max_notes_chars)};
+    for (const char* k : input_keys)
+        c.inputs[k] = std::string(1000, ' ') + "10";
+    c.program = fill(200);
+    const std::string bytes = write_case(c);
+    EXPECT_LT(bytes.size(), max_bytes / 4) << "far below the reader's limit";
+    EXPECT_EQ(read_case(bytes), c);
+
+    EXPECT_FALSE(incident_text_problem("notes", fill(max_notes_chars)));
+    EXPECT_FALSE(incident_text_problem("name", std::string(max_incident_chars, 'x')));
+    // Characters, not bytes: 500 letters of four bytes each are 500.
+    std::string fire;
+    for (std::size_t i = 0; i < max_incident_chars; ++i)
+        fire += "\xF0\x9F\x94\xA5";
+    EXPECT_FALSE(incident_text_problem("stream", fire));
+    EXPECT_EQ(incident_text_problem("notes", std::string(120000, '"')),
+              "120000 characters, more than the 20000 a case keeps");
+    EXPECT_EQ(incident_text_problem("reporter", fire + "x"),
+              "501 characters, more than the 500 a case keeps");
+}
+
+// What the reader would refuse is never written: a typed text of a megabyte
+// (the command line takes " 10 " with any white space) is named instead.
+TEST(CaseFile, ACaseTooLargeToReadIsNotWritten) {
+    Case c = full_case();
+    c.inputs["width_ft"] = std::string(solmet::casefile::max_bytes, ' ') + "10";
+    try {
+        write_case(c);
+        ADD_FAILURE() << "written";
+    } catch (const CaseFileError& e) {
+        EXPECT_EQ(e.field(), "inputs.width_ft");
+        EXPECT_EQ(std::string(e.what()),
+                  "The case would be 1049401 bytes, larger than a case file can be (at most "
+                  "1048576 bytes). Its longest text, inputs.width_ft, is 1048578 characters long.");
+    }
+}
 
 TEST(CaseFile, CoordinatesWithinTheirRanges) {
     using solmet::casefile::coordinate_problem;
@@ -145,6 +297,38 @@ TEST(CaseFile, CoordinatesWithinTheirRanges) {
         EXPECT_TRUE(coordinate_problem(bad, true)) << bad;
     for (const char* bad : {"180.5", "-181", "W121"})
         EXPECT_TRUE(coordinate_problem(bad, false)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz target's seeds, replayed with its rules on every test run: each
+// file is refused with a reason, or reads back as it writes, and its verdict
+// names a field or what the case lacks.
+TEST(CaseFileCorpus, EverySeedIsRefusedOrReadsBack) {
+    std::size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SOLMET_CASE_CORPUS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ++seeds;
+        Case c;
+        try {
+            c = read_case(bytes);
+        } catch (const CaseFileError& e) {
+            EXPECT_FALSE(std::string(e.what()).empty());
+            continue;
+        }
+        EXPECT_EQ(read_case(write_case(c)), c);
+        try {
+            const auto verdict = solmet::casefile::judge_case(c, {"Phos-Chek MVP-Fx"});
+            EXPECT_EQ(verdict.complete(), verdict.message().empty());
+        } catch (const CaseFileError& e) {
+            EXPECT_FALSE(e.field().empty());
+        }
+    }
+    EXPECT_GE(seeds, 15u);
 }
 
 } // namespace

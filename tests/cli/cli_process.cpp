@@ -107,8 +107,11 @@ void check_json_output(const std::vector<std::string>& args, const std::string& 
         } catch (const nlohmann::json::exception&) {
             continue; // a line cut short by a signal or a reader that went away
         }
-        const std::vector<std::string> faults =
+        std::vector<std::string> faults =
             schema_faults(solmet_cli_schema(), "#/$defs/" + def, value);
+        // A command that failed writes its error object instead of its answer.
+        if (!faults.empty() && def != "batch" && value.contains("error"))
+            faults = schema_faults(solmet_cli_schema(), "#/$defs/error", value);
         std::string all;
         for (const std::string& f : faults)
             all += "\n  " + f;

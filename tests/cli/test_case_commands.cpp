@@ -279,7 +279,7 @@ TEST_P(CaseOpenRefuses, SaysWhyAndPrintsNoResults) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CaseOpenRefuses,
     ::testing::Values(
-        BadFileCase{"Missing", "", "cannot read"},
+        BadFileCase{"Missing", "", "The file cannot be opened: No such file or directory."},
         BadFileCase{"NotJson", "{\"format\": \"solmet-case\", \"version\": 1,", "not valid JSON"},
         BadFileCase{"NewerVersion", edited("/version", 2).dump(), "newer SOLMET"},
         BadFileCase{"NotACase", R"({"format": "spreadsheet", "version": 1})",
@@ -292,19 +292,22 @@ INSTANTIATE_TEST_SUITE_P(
         // picks whatever product sits at a place in the catalogue.
         BadFileCase{"ProductByIndex", edited("/inputs/product", "3").dump(),
                     "no product in the catalogue is named \"3\""},
-        BadFileCase{"InputMissing", edited("/inputs/width_ft", "").dump(), "missing width_ft"},
+        BadFileCase{"InputMissing", edited("/inputs/width_ft", "").dump(),
+                    "incomplete case: no stream width"},
         BadFileCase{"InputNotANumber", edited("/inputs/depth_ft", "1,5").dump(),
                     "depth_ft: \"1,5\" is not a number"},
-        BadFileCase{"NoShape", edited("/inputs/shape", "").dump(), "missing shape"},
+        BadFileCase{"NoShape", edited("/inputs/shape", "").dump(),
+                    "inputs.drop_length_ft: is a dimension of a rectangle, and the case names no "
+                    "drop shape"},
         BadFileCase{"OverOneMebibyte",
                     good_case().dump() + std::string(solmet::casefile::max_bytes, ' '),
-                    "far larger than a case file"}),
+                    "larger than a case file can be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CaseDir, OpenOfADirectorySaysWhy) {
     const Outcome o = run_cli({"open", dir_.string()});
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("cannot read " + dir_.string()), std::string::npos) << o.err;
+    EXPECT_EQ(o.err, "solmet-cli open: " + dir_.string() + ": It is a folder, not a case file.\n");
 }
 
 // A case computed by another version: the results of today are printed, and

@@ -159,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"DirectoryAsStandardInput",
                    {"batch"},
                    "/",
-                   "cannot read standard input: Is a directory"}),
+                   "cannot read standard input: Is a directory"},
+        // As `open` fails on a missing case: status 1, the file's fault.
+        Unreadable{"NoSuchFile",
+                   {"batch", "/nonexistent/scenarios.jsonl"},
+                   nullptr,
+                   "cannot read /nonexistent/scenarios.jsonl: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<solmet::cli::CsvRecord> read_csv(const std::string& text) {

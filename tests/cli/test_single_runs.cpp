@@ -319,13 +319,25 @@ struct FailingRun {
 
 class CliFailure : public ::testing::TestWithParam<FailingRun> {};
 
+// With --json the failure is also one JSON object on standard output, the
+// error of a batch line, so that a program reading it gets an answer.
 TEST_P(CliFailure, ReportsOnStandardErrorAndExitsOne) {
     const FailingRun& c = GetParam();
     for (const bool as_json : {false, true}) {
         const Outcome o = run_cli(as_json ? with(c.args, {"--json"}) : c.args);
         EXPECT_EQ(o.status, 1) << o.err;
-        EXPECT_EQ(o.out, "");
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        if (!as_json) {
+            EXPECT_EQ(o.out, "");
+            continue;
+        }
+        ASSERT_EQ(lines_of(o.out).size(), 1u) << o.out;
+        const json answer = json::parse(o.out);
+        ASSERT_EQ(answer.size(), 2u) << o.out;
+        EXPECT_EQ(answer.at("schema"), 1);
+        const std::string error = answer.at("error");
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(o.err.find(error), std::string::npos) << "the same words on standard error";
     }
 }
 
@@ -373,20 +385,21 @@ INSTANTIATE_TEST_SUITE_P(
     ImpossibleDrops, CliFailure,
     ::testing::Values(
         FailingRun{"NanRadius", load_with({"--shape", "circle", "--radius", "nan"}),
-                   "--radius must be a finite number of feet, 0 or more, not nan"},
+                   "--radius must be a finite number of feet, 0 or more, not \"nan\""},
         FailingRun{"NegativeRadius", load_with({"--shape", "circle", "--radius", "-3"}),
-                   "--radius must be a finite number of feet, 0 or more, not -3.0"},
+                   "--radius must be a finite number of feet, 0 or more, not \"-3\""},
         FailingRun{
             "NegativeSide",
             load_with({"--shape", "rectangle", "--drop-length", "-0.2", "--drop-width", "0.2"}),
             "--drop-length must be a finite number of feet"},
         FailingRun{"InfiniteWidth",
                    load_with({"--shape", "rectangle", "--drop-length", "2", "--drop-width", "inf"}),
-                   "--drop-width must be a finite number of feet, 0 or more, not inf"},
+                   "--drop-width must be a finite number of feet, 0 or more, not \"inf\""},
         FailingRun{"NegativeAxis", load_with({"--shape", "ellipse", "--r1", "2", "--r2", "-1"}),
                    "--r2 must be a finite number of feet"},
-        FailingRun{"NanRate", load_with({"--shape", "circle", "--radius", "3"}, "NaN"),
-                   "--rate must be a finite number of gallons per 100 sq ft, 0 or more, not nan"},
+        FailingRun{
+            "NanRate", load_with({"--shape", "circle", "--radius", "3"}, "NaN"),
+            "--rate must be a finite number of gallons per 100 sq ft, 0 or more, not \"NaN\""},
         FailingRun{"NegativeRate", load_with({"--shape", "circle", "--radius", "3"}, "-1"),
                    "--rate must be a finite number of gallons per 100 sq ft"},
         FailingRun{"AreaOverflows", load_with({"--shape", "circle", "--radius", "1e200"}),

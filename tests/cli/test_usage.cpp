@@ -199,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoJobs", {"batch", "--jobs", "0"}, "--jobs"},
         UsageCase{"UnknownFormat", {"batch", "--format", "xml"}, "--format"},
         UsageCase{"JsonAndCsvAtOnce", {"batch", "--json", "--format", "csv"}, "--json"},
-        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"},
-        UsageCase{"NoSuchBatchFile", {"batch", "/nonexistent/scenarios.jsonl"}, "cannot open"}),
+        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliOutput, ResultsThatCannotBeWrittenAreAFailure) {

@@ -291,6 +291,49 @@ TEST(Range, ResultsDoNotDependOnTheThreadCount) {
     EXPECT_LT(results[0].reach_ft.min, results[0].reach_ft.max);
 }
 
+// Without the outcomes kept (the command line's way, for long runs) the
+// samples are drawn a block at a time: the same percentiles and the same
+// failure groups, their first samples included, as with every outcome kept,
+// over more samples than one block holds.
+TEST(Range, WithoutOutcomesTheSameAnswer) {
+    const ReachRanges in{Range::fixed(1000), {3000, 3400},      {2, 4}, {1.5, 2.5},
+                         Range{0, 2e-7},     Range::fixed(100), 22.5};
+    RangeOptions options;
+    options.samples = 700;
+    options.seed = 11;
+    const RangeResult kept = run_uncertainty_range(in, options);
+    options.keep_outcomes = false;
+    std::size_t progress = 0;
+    options.progress = [&](std::size_t done, std::size_t) { progress = done; };
+    const RangeResult lean = run_uncertainty_range(in, options);
+    EXPECT_EQ(kept.outcomes.size(), 700u);
+    EXPECT_TRUE(lean.outcomes.empty());
+    EXPECT_EQ(progress, 700u);
+    EXPECT_EQ(lean.ran, kept.ran);
+    EXPECT_EQ(lean.failed, kept.failed);
+    ASSERT_GT(lean.ran, 0u);
+    ASSERT_GT(lean.failed, 0u);
+    for (const auto& [a, b] :
+         {std::pair{lean.reach_ft, kept.reach_ft}, std::pair{lean.exposure_s, kept.exposure_s}}) {
+        EXPECT_EQ(a.p5, b.p5);
+        EXPECT_EQ(a.p50, b.p50);
+        EXPECT_EQ(a.p95, b.p95);
+        EXPECT_EQ(a.min, b.min);
+        EXPECT_EQ(a.max, b.max);
+    }
+    ASSERT_EQ(lean.failures.size(), kept.failures.size());
+    for (std::size_t g = 0; g < lean.failures.size(); ++g) {
+        EXPECT_EQ(lean.failures[g].kind, kept.failures[g].kind);
+        EXPECT_EQ(lean.failures[g].message, kept.failures[g].message);
+        EXPECT_EQ(lean.failures[g].count, kept.failures[g].count);
+        EXPECT_EQ(lean.failures[g].first_sample, kept.failures[g].first_sample);
+    }
+    // The first sample of a group is the lowest of its samples.
+    for (const FailureGroup& g : kept.failures)
+        for (std::size_t i = 0; i < g.first_sample; ++i)
+            EXPECT_TRUE(kept.outcomes[i].ran || kept.outcomes[i].error_kind != g.kind) << i;
+}
+
 TEST(Range, ProgressCountsEverySampleAndCancelLeavesTheRestUndone) {
     const ReachRanges in{{14, 26},
                          Range::fixed(10),

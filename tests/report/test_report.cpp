@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using solmet::app::ReportContent;
 
 namespace {
@@ -106,6 +108,46 @@ class ReportTest : public QObject {
         QFETCH(QString, locale);
         QFETCH(int, page);
         QCOMPARE(int(solmet::app::report_page_size(QLocale(locale))), page);
+    }
+
+    // A word longer than a line, however long, is broken to fit: nothing of
+    // it is lost, and its layout no longer takes time in the square of its
+    // length (bench/report_bench.cpp measures it).
+    void longWordsAreBrokenNotLost() {
+        ReportContent c = worked_example();
+        c.incident.notes = std::string(200000, 'x');
+        c.incident.name = std::string(500, 'y');
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.pdf");
+        const QString error = solmet::app::write_report_pdf(c, path, QPageSize(QPageSize::A4));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString text = pdf_text(path);
+        const QString plain = dir.filePath("plain.pdf");
+        QVERIFY(solmet::app::write_report_pdf(worked_example(), plain, QPageSize(QPageSize::A4))
+                    .isEmpty());
+        const QString without = pdf_text(plain);
+        QCOMPARE(text.count('x'), without.count('x') + 200000);
+        QCOMPARE(text.count('y'), without.count('y') + 500);
+    }
+
+    // Only a regular file or a new name is written, and never the case the
+    // report is of.
+    void refusesWhatIsNotARegularFile() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QCOMPARE(solmet::app::write_report_pdf(worked_example(), fifo, QPageSize(QPageSize::A4)),
+                 QString("it is a named pipe, not a regular file"));
+        const QString kase = dir.filePath("ridge.solmet");
+        QFile f(kase);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{}");
+        f.close();
+        QCOMPARE(
+            solmet::app::write_report_pdf(worked_example(), kase, QPageSize(QPageSize::A4), kase),
+            QString("it is %1 itself, the file being read, which it would replace").arg(kase));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("{}"));
     }
 
     // A report that cannot be written says why and leaves no partial file.

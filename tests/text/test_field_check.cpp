@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-inf", positive, "finite"}, Case{"1e400", positive, "finite"},
         Case{"-2", positive, "Negative"}, Case{"-0.001", positive, "Negative"},
         Case{"0", positive, "Zero"}, Case{"0.0", positive, "Zero"}, Case{"-0", positive, "Zero"},
-        Case{"1e-400", positive, "Zero"}));
+        Case{"1e-400", positive, "Zero"},
+        // Positive, but so small that the model's arithmetic underflows.
+        Case{"1e-320", positive, "Too small to compute with: type at least 1e-100"},
+        Case{"9.99e-101", positive, "Too small"}, Case{"1e-100", positive, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(Slope, FieldProblem,
                          ::testing::Values(

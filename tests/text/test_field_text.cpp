@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -163,6 +164,45 @@ TEST(Shortest, ReadsBackToTheSameDouble) {
     }
 }
 
+// ---------------------------------------------------------------- parse_whole
+
+struct WholeCase {
+    const char* text;
+    std::optional<std::uint64_t> value; // nullopt: refused
+};
+std::ostream& operator<<(std::ostream& os, const WholeCase& c) {
+    return os << '"' << c.text << '"';
+}
+
+class ParseWhole : public ::testing::TestWithParam<WholeCase> {};
+
+// Counts and seeds follow the number rule of every field, read exactly: no
+// rounding through a double, no wrapping, no C prefixes.
+TEST_P(ParseWhole, IsExactOrRefused) {
+    EXPECT_EQ(parse_whole(GetParam().text), GetParam().value);
+}
+
+constexpr std::uint64_t max_u64 = std::numeric_limits<std::uint64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldText, ParseWhole,
+    ::testing::Values(WholeCase{"200", 200}, WholeCase{" 1_000 ", 1000}, WholeCase{"+7", 7},
+                      WholeCase{"0", 0}, WholeCase{"-0", 0}, WholeCase{"1e3", 1000},
+                      WholeCase{"2.50e1", 25}, WholeCase{"2500e-2", 25}, WholeCase{"12.000", 12},
+                      WholeCase{"0.0e999999", 0}, WholeCase{"18446744073709551615", max_u64},
+                      WholeCase{"18_446_744_073_709_551_615", max_u64},
+                      WholeCase{"9007199254740993", 9007199254740993ULL}, // not rounded to 2^53
+                      WholeCase{"1.8446744073709551615e19", max_u64},
+                      // refused: beyond 2^64 - 1, negative, fractional, not the rule's text
+                      WholeCase{"18446744073709551616", std::nullopt},
+                      WholeCase{"1e20", std::nullopt}, WholeCase{"1e999999999999", std::nullopt},
+                      WholeCase{"-1", std::nullopt}, WholeCase{"1.5", std::nullopt},
+                      WholeCase{"1e-1", std::nullopt}, WholeCase{"", std::nullopt},
+                      WholeCase{" ", std::nullopt}, WholeCase{"0x10", std::nullopt},
+                      WholeCase{"1__000", std::nullopt}, WholeCase{"_1", std::nullopt},
+                      WholeCase{"inf", std::nullopt}, WholeCase{"nan", std::nullopt},
+                      WholeCase{"abc", std::nullopt}, WholeCase{"1,000", std::nullopt}));
+
 // -------------------------------------------------------------------- rounded
 
 struct RoundedCase {
@@ -196,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         // discharges
         RoundedCase{60.0, 2, "60.0"}, RoundedCase{3.1590000000000003, 2, "3.16"},
         RoundedCase{10.0, 2, "10.0"},
-        // signs
-        RoundedCase{-0.04, 1, "-0.0"}, RoundedCase{-1.25, 1, "-1.2"},
-        RoundedCase{-2.675, 2, "-2.67"},
+        // signs; an exact zero has none (a drop "-0" ft long has no area)
+        RoundedCase{-0.04, 1, "-0.0"}, RoundedCase{-1.25, 1, "-1.2"}, RoundedCase{-0.0, 1, "0.0"},
+        RoundedCase{-0.0, 2, "0.0"}, RoundedCase{-2.675, 2, "-2.67"},
         // non-finite values pass through
         RoundedCase{inf, 1, "inf"}, RoundedCase{-inf, 2, "-inf"},
         RoundedCase{1.7976931348623157e308, 2, "1.7976931348623157e+308"}));

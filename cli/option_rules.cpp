@@ -1,0 +1,89 @@
+#include "option_rules.hpp"
+
+#include "echo.hpp"
+#include "field_check.hpp"
+#include "field_text.hpp"
+#include "point_history.hpp"
+#include "record.hpp"
+#include "stream_order.hpp"
+
+#include <cmath>
+
+namespace solmet::cli {
+
+std::function<std::string(std::string&)> whole_number(std::uint64_t low, std::uint64_t high) {
+    return [low, high](std::string& text) -> std::string {
+        std::string range = std::to_string(low);
+        range.append(" to ").append(std::to_string(high));
+        const std::optional<std::uint64_t> n = text::parse_whole(text);
+        if (!n) {
+            // A number, but not a whole one in 0 .. 2^64 - 1: negative,
+            // fractional, too large.
+            const std::optional<double> x = text::parse_number(text);
+            if (x && std::isfinite(*x) && *x == std::floor(*x))
+                return quoted_echo(text) + " is outside " + range;
+            return quoted_echo(text) + " is not a whole number (" + range + ")";
+        }
+        if (*n < low || *n > high) return quoted_echo(text) + " is outside " + range;
+        text = std::to_string(*n);
+        return {};
+    };
+}
+
+double point_distance_ft(std::string_view typed) {
+    const std::optional<double> at = text::parse_number(typed);
+    if (!at) throw InputProblem("--at: " + quoted_echo(typed) + " is not a number of feet");
+    if (!std::isfinite(*at) || !(*at > 0))
+        throw InputOutOfRange("--at must be a positive distance downstream of the drop, in feet, "
+                              "not " +
+                              quoted_echo(typed));
+    if (*at < text::smallest_positive)
+        throw InputOutOfRange("--at: " + quoted_echo(typed) +
+                              " ft is too close to the drop to compute: give at least " +
+                              text::shortest(text::smallest_positive) + " ft");
+    const double end_ft = order_end(n_orders) / ft2m;
+    if (*at * ft2m > order_end(n_orders))
+        throw InputOutOfRange("--at: " + quoted_echo(typed) +
+                              " ft lies beyond the largest river the model covers (stream order " +
+                              std::to_string(n_orders) + ", which ends " +
+                              text::rounded(end_ft, 1) + " ft downstream of the drop)");
+    return *at;
+}
+
+bool json_asked(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") return false;
+        if (a == "--json" || a == "--format=json") return true;
+        if (a == "--format" && i + 1 < argc && std::string_view(argv[i + 1]) == "json") return true;
+    }
+    return false;
+}
+
+bool json_errors_asked(int argc, const char* const* argv) {
+    if (argc < 2) return false;
+    const std::string_view sub = argv[1];
+    for (const char* s : {"load", "reach", "run", "open", "profile", "point", "range"})
+        if (sub == s) return json_asked(argc, argv);
+    return false;
+}
+
+std::optional<std::string>
+dash_file_hint(int argc, const char* const* argv,
+               const std::function<bool(const std::string&)>& is_option) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") return std::nullopt;
+        if (a.size() < 2 || a[0] != '-') continue;
+        // The option's name: "--output=x" is --output, "-ox" is -o.
+        const std::string option = a[1] == '-' ? a.substr(0, a.find('=')) : a.substr(0, 2);
+        if (is_option(option)) continue;
+        return quoted_echo(a) +
+               " is not an option: a case file whose name begins with \"-\" "
+               "is named ./" +
+               echo(a) + ", or after --";
+    }
+    return std::nullopt;
+}
+
+} // namespace solmet::cli

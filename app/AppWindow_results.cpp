@@ -24,6 +24,7 @@ void AppWindow::buildResultsPanel() {
     // scrolls rather than push the window past the screen.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrollArea_results"));
+    scroll->setAccessibleName(QStringLiteral("Results of this calculation"));
     scroll->setWidget(results_panel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -119,13 +119,17 @@ RangesDialog::RangesDialog(const RangeForm& form_values, QWidget* parent)
     toxicity->setObjectName(QStringLiteral("label_fixedToxicity"));
     grid->addWidget(toxicity, line, 1, 1, 3);
     ++line;
-    grid->addWidget(fixedValue(QStringLiteral("Samples"), this), line, 0);
+    auto* samples_label = fixedValue(QStringLiteral("Samples"), this);
+    grid->addWidget(samples_label, line, 0);
     samples = new QLineEdit(QString::number(default_range_samples), this);
+    samples_label->setBuddy(samples);
     samples->setObjectName(QStringLiteral("lineEdit_samples"));
     grid->addWidget(samples, line, 2);
     ++line;
-    grid->addWidget(fixedValue(QStringLiteral("Seed"), this), line, 0);
+    auto* seed_label = fixedValue(QStringLiteral("Seed"), this);
+    grid->addWidget(seed_label, line, 0);
     seed = new QLineEdit(QString::number(default_range_seed), this);
+    seed_label->setBuddy(seed);
     seed->setObjectName(QStringLiteral("lineEdit_seed"));
     seed->setToolTip(QStringLiteral("The same seed gives the same samples, so a range can be "
                                     "repeated exactly."));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <qwt_plot.h>
 
 #include <array>
 #include <cmath>
@@ -37,6 +38,35 @@ QLabel* figure(QWidget* parent, const char* name) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
+}
+
+// The rows of a form of figures as one sentence each ("Affected reach: 281
+// ft, ..."): what a screen reader says of the plot beside them.
+QString spokenFigures(const QWidget* group) {
+    const auto* form = qobject_cast<const QFormLayout*>(group->layout());
+    QStringList rows;
+    for (int row = 0; form && row < form->rowCount(); ++row) {
+        QLayoutItem* name = form->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem* value = form->itemAt(row, QFormLayout::FieldRole);
+        if (!value) value = form->itemAt(row, QFormLayout::SpanningRole);
+        const auto* value_label = value ? qobject_cast<const QLabel*>(value->widget()) : nullptr;
+        if (!value_label || value_label->text().isEmpty()) continue;
+        const auto* name_label = name ? qobject_cast<const QLabel*>(name->widget()) : nullptr;
+        rows << (name_label ? name_label->text() + QLatin1Char(' ') : QString()) +
+                    value_label->text();
+    }
+    return rows.join(QStringLiteral(". "));
+}
+
+// A plot and its canvas (which takes the keyboard, for the context menu) are
+// announced alike: the plot's name, and its figures as the text alternative.
+void namePlot(QwtPlot* plot, const QString& name) {
+    plot->setAccessibleName(name);
+    plot->canvas()->setAccessibleName(name);
+}
+void describePlot(QwtPlot* plot, const QString& figures) {
+    plot->setAccessibleDescription(figures);
+    plot->canvas()->setAccessibleDescription(figures);
 }
 
 QString timeText(double t_s) {
@@ -77,6 +107,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
 
     profile_plot = new ProfilePlot(this);
     profile_plot->setMinimumSize(360, 280);
+    namePlot(profile_plot, QStringLiteral("Plot of the peak concentration along the stream"));
     layout->addWidget(profile_plot, 1);
 
     auto* point = new QGroupBox(QStringLiteral("Point of interest"), this);
@@ -94,6 +125,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     input.setColor(QPalette::Inactive, QPalette::Base, QColor(252, 175, 62));
     input.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 235, 231));
     point_field->setPalette(input);
+    point_label->setBuddy(point_field);
     point_form->addRow(point_label, point_field);
     arrival = figure(point, "label_arrival");
     peak_time = figure(point, "label_peakTime");
@@ -109,6 +141,8 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
 
     history_plot = new HistoryPlot(this);
     history_plot->setMinimumSize(360, 240);
+    namePlot(history_plot,
+             QStringLiteral("Plot of the concentration against time at the point of interest"));
     layout->addWidget(history_plot, 1);
 
     connect(point_field, &QLineEdit::returnPressed, this, &ResultsPanel::computePoint);
@@ -142,6 +176,7 @@ void ResultsPanel::showRun(const RunFigures& f, const ProfileData& profile) {
         QStringLiteral("%1 ft, the drop's longest dimension, assumed to lie along the stream")
             .arg(qs(text::significant(f.Ls_ft, 3))));
     profile_plot->setProfile(profile);
+    describePlot(profile_plot, spokenFigures(reach->parentWidget()));
     clearPoint();
     if (const auto x = text::parse_number(point_field->text().toStdString()))
         computePointAt(*x, false);
@@ -154,6 +189,7 @@ void ResultsPanel::clear() {
                           initial_concentration, misapplication_length})
         label->clear();
     profile_plot->clear();
+    describePlot(profile_plot, QString());
     clearPoint();
 }
 
@@ -161,6 +197,7 @@ void ResultsPanel::clearPoint() {
     for (QLabel* label : {arrival, peak_time, clear_time, peak_concentration, point_note})
         label->clear();
     history_plot->clear();
+    describePlot(history_plot, QString());
     profile_plot->setPointMark(std::nullopt);
 }
 
@@ -209,6 +246,7 @@ void ResultsPanel::showPointResult(const HistoryData& h) {
                                       .arg(timeText(*h.clear_s - *h.arrival_s))
                                 : QStringLiteral("never reaches the toxicity value"));
     history_plot->setHistory(h);
+    describePlot(history_plot, spokenFigures(arrival->parentWidget()));
     profile_plot->setPointMark(h.distance_ft);
 }
 

@@ -1,0 +1,118 @@
+// What a screen reader says of each control: every control the keyboard
+// reaches in the window and its dialogs is announced by a name of its own,
+// not by the title of the group box around it.
+
+#include "AppWindow.hpp"
+#include "IncidentDialog.hpp"
+#include "RangesDialog.hpp"
+#include "window_testkit.hpp"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace testkit;
+
+namespace {
+
+solmet::app::RangeForm exampleForm() {
+    using solmet::app::RangedInput;
+    solmet::app::RangeForm form;
+    form.shape = solmet::Shape::rectangle;
+    form.product = 3;
+    form.product_name = QStringLiteral("Phos-Chek G75-F - Historic");
+    form.toxicity = QStringLiteral("100.0");
+    form.inputs = {{RangedInput::drop_length, "Length (feet)", "30"},
+                   {RangedInput::drop_width, "Width (feet)", "10"},
+                   {RangedInput::rate, "Application Rate (gallons per 100 square feet)", "5.95"},
+                   {RangedInput::width, "Stream Width (feet)", "10"},
+                   {RangedInput::depth, "Stream Depth (feet)", "1"},
+                   {RangedInput::velocity, "Stream Velocity (feet per second)", "1"},
+                   {RangedInput::slope, "Slope (percent)", ""}};
+    return form;
+}
+
+QString spokenName(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BoxWatcher> boxes;
+    std::unique_ptr<AppWindow> window;
+
+  private slots:
+    void init() { openWindow(boxes, window); }
+    void cleanup() { closeWatched(boxes, window); }
+
+    void everyControlHasANameOfItsOwn_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("main window") << 0;
+        QTest::newRow("incident dialog") << 1;
+        QTest::newRow("ranges dialog") << 2;
+    }
+    void everyControlHasANameOfItsOwn() {
+        QFETCH(int, which);
+        std::unique_ptr<QWidget> dialog;
+        if (which == 1) dialog = std::make_unique<IncidentDialog>(solmet::casefile::Incident{});
+        if (which == 2) dialog = std::make_unique<solmet::app::RangesDialog>(exampleForm());
+        QWidget* top = dialog ? dialog.get() : static_cast<QWidget*>(window.get());
+
+        QStringList titles;
+        for (const QGroupBox* box : top->findChildren<QGroupBox*>())
+            titles << box->title();
+        int controls = 0;
+        QStringList unnamed;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
+            // The parts of a composite control (a combo box's own editor, a
+            // dialog's button box) are announced by the control.
+            if (w->focusProxy()) continue;
+            ++controls;
+            const QString name = spokenName(w).trimmed();
+            if (name.isEmpty() || titles.contains(name))
+                unnamed << QStringLiteral("%1 (%2): \"%3\"")
+                               .arg(w->objectName(), w->metaObject()->className(), name);
+        }
+        QVERIFY2(controls >= (which == 0 ? 18 : 3), qPrintable(QString::number(controls)));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+    }
+
+    // The results read aloud carry their unit; the plots their figures.
+    void resultsAndPlotsSayWhatTheyShow() {
+        for (const char* name : {"lineEdit_area", "lineEdit_load", "lineEdit_discharge",
+                                 "lineEdit_exposureTime", "lineEdit_reachLength"}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(edit(w(), name));
+            QVERIFY2(face->text(QAccessible::Description).startsWith("Result, in "), name);
+        }
+        boxes->capture([&] {
+            choose(w(), "comboBox_shape", "Rectangle");
+            choose(w(), "comboBox_product", "Phos-Chek G75-F - Historic");
+            typeAll(w(), {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
+                          "lineEdit_applicationRate=5.95", "lineEdit_streamWidth=10",
+                          "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1"});
+            click(w(), "pushButton_computeLoad");
+            click(w(), "pushButton_computeLength");
+        });
+        QWidget* profile = nullptr;
+        for (QWidget* plot : w()->findChildren<QWidget*>())
+            if (plot->accessibleName().startsWith("Plot of the peak concentration")) profile = plot;
+        QVERIFY(profile);
+        const QString said =
+            QAccessible::queryAccessibleInterface(profile)->text(QAccessible::Description);
+        QVERIFY2(said.contains("Affected reach: 281 ft"), qPrintable(said));
+    }
+
+  private:
+    AppWindow* w() { return window.get(); }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"

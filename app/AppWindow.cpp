@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopWidget>
+#include <QLineEdit>
 #include <QMessageBox>
 
 AppWindow::AppWindow()
@@ -18,6 +19,12 @@ AppWindow::AppWindow()
           return solmet::SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct);
       }) {
     ui->setupUi(this);
+    // The results and the product's figures are read, not typed: a click
+    // still selects them for copying, but Tab goes from input to input.
+    for (QLineEdit* shown :
+         {ui->lineEdit_mixRatio, ui->lineEdit_area, ui->lineEdit_load, ui->lineEdit_discharge,
+          ui->lineEdit_toxicity, ui->lineEdit_exposureTime, ui->lineEdit_reachLength})
+        if (shown->isReadOnly()) shown->setFocusPolicy(Qt::ClickFocus);
     buildResultsPanel();
     sizeToScreen();
     products = solmet::products_json_to_array(solmet::products_json);

@@ -183,6 +183,8 @@ bool AppWindow::maySetCaseAside() {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    // Alt+D, as Save and Cancel have their keys.
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
     switch (box.exec()) {
     case QMessageBox::Save:
         return case_path.isEmpty() ? saveCaseAs() : saveCase(case_path);

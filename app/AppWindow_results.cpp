@@ -25,6 +25,9 @@ void AppWindow::buildResultsPanel() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrollArea_results"));
     scroll->setAccessibleName(QStringLiteral("Results of this calculation"));
+    // Tab goes into the panel's fields and plots; the scrolling frame
+    // around them is no stop of its own (it would show no focus).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(results_panel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

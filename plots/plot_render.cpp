@@ -6,12 +6,17 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_renderer.h>
 
 #include <cmath>
@@ -86,6 +91,14 @@ QString exportSvg(QwtPlot& plot, const QString& path, const QSizeF& size_mm) {
 ExportablePlot::ExportablePlot(QWidget* parent) : QwtPlot(parent) {
     setCanvasBackground(Qt::white);
     setAutoFillBackground(true);
+    // The canvas takes the keyboard for the menu: it shows when it has focus,
+    // and Shift+F10 opens the menu as the Menu key does.
+    if (auto* plot_canvas = qobject_cast<QwtPlotCanvas*>(canvas()))
+        plot_canvas->setFocusIndicator(QwtPlotCanvas::CanvasFocusIndicator);
+    auto* menu_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this, nullptr, nullptr,
+                                   Qt::WidgetWithChildrenShortcut);
+    connect(menu_key, &QShortcut::activated, this,
+            [this] { showMenu(canvas()->mapToGlobal(canvas()->rect().center())); });
 }
 
 QImage ExportablePlot::screenImage() {
@@ -101,21 +114,41 @@ void ExportablePlot::copyToClipboard() {
 }
 
 void ExportablePlot::contextMenuEvent(QContextMenuEvent* event) {
+    showMenu(event->globalPos());
+}
+
+void ExportablePlot::showMenu(const QPoint& at) {
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("menu_plot"));
     menu.addAction(QStringLiteral("Export PNG\u2026"), this,
                    [this] { askAndExport(QStringLiteral("PNG image (*.png)"), "png"); });
     menu.addAction(QStringLiteral("Export SVG\u2026"), this,
                    [this] { askAndExport(QStringLiteral("SVG drawing (*.svg)"), "svg"); });
     menu.addAction(QStringLiteral("Copy to clipboard"), this, &ExportablePlot::copyToClipboard);
-    menu.exec(event->globalPos());
+    menu.exec(at);
+}
+
+QString ExportablePlot::suggestedName() const {
+    QString name = title().text().toLower();
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    name.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
+    return name.isEmpty() ? QStringLiteral("plot") : name;
 }
 
 void ExportablePlot::askAndExport(const QString& filter, const QString& suffix) {
-    QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export plot"), QString(), filter);
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
-        path += QLatin1Char('.') + suffix;
+    // The dialog adds the suffix itself, so that its question about
+    // replacing a file is asked of the name actually written ("plot" typed
+    // is "plot.png"). It opens where the last plot went, else in Documents.
+    static QString last_folder;
+    if (last_folder.isEmpty())
+        last_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(this, QStringLiteral("Export plot"), last_folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(suggestedName() + QLatin1Char('.') + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
+    last_folder = QFileInfo(path).absolutePath();
     const QString error =
         suffix == QLatin1String("svg") ? exportSvg(*this, path) : exportPng(*this, path);
     if (error.isEmpty()) return;

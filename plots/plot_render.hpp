@@ -43,11 +43,17 @@ class ExportablePlot : public QwtPlot {
     // Puts screenImage() on the clipboard.
     void copyToClipboard();
 
+    // The plot's menu (export, copy) at `at`, in global coordinates: from the
+    // mouse, the Menu key or Shift+F10.
+    void showMenu(const QPoint& at);
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void askAndExport(const QString& filter, const QString& suffix);
+    // The file name the export dialog offers: the plot's title as a name.
+    QString suggestedName() const;
 };
 
 } // namespace solmet::app

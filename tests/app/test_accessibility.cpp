@@ -8,8 +8,14 @@
 #include "window_testkit.hpp"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -71,7 +77,9 @@ class AccessibilityTest : public QObject {
         int controls = 0;
         QStringList unnamed;
         for (QWidget* w : top->findChildren<QWidget*>()) {
-            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
+            if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled()) continue;
+            // A label with selectable figures is read by its text.
+            if (qobject_cast<QLabel*>(w)) continue;
             // The parts of a composite control (a combo box's own editor, a
             // dialog's button box) are announced by the control.
             if (w->focusProxy()) continue;
@@ -108,6 +116,56 @@ class AccessibilityTest : public QObject {
         const QString said =
             QAccessible::queryAccessibleInterface(profile)->text(QAccessible::Description);
         QVERIFY2(said.contains("Affected reach: 281 ft"), qPrintable(said));
+    }
+
+    // Tab visits the inputs in reading order, then the panel's point field
+    // and plots; the results, read not typed, are no stops of their own.
+    void tabVisitsTheInputsInOrder() {
+        QApplication::setActiveWindow(w());
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        choose(w(), "comboBox_shape", "Rectangle");
+        combo(w(), "comboBox_shape")->setFocus();
+        QStringList chain;
+        for (int step = 0; step < 40; ++step) {
+            QWidget* at = QApplication::focusWidget();
+            QVERIFY(at);
+            const QString name = at->objectName().isEmpty()
+                                     ? QString::fromLatin1(at->metaObject()->className())
+                                     : at->objectName();
+            if (!chain.isEmpty() && name == chain.first()) break;
+            chain << name;
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        QCOMPARE(
+            chain,
+            QStringList({"comboBox_shape", "lineEdit_rectangleLength", "lineEdit_rectangleWidth",
+                         "comboBox_product", "lineEdit_applicationRate", "pushButton_computeLoad",
+                         "lineEdit_streamWidth", "lineEdit_streamDepth", "lineEdit_streamVelocity",
+                         "lineEdit_slope", "pushButton_computeLength", "QwtPlotCanvas",
+                         "lineEdit_pointOfInterest"}));
+        for (const char* result : {"lineEdit_area", "lineEdit_load", "lineEdit_reachLength"})
+            QCOMPARE(edit(w(), result)->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // Shift+F10 opens a plot's menu, as the Menu key and a right click do.
+    void shiftF10OpensThePlotMenu() {
+        QApplication::setActiveWindow(w());
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        QWidget* canvas = nullptr;
+        for (QWidget* c : w()->findChildren<QWidget*>())
+            if (QString(c->metaObject()->className()) == "QwtPlotCanvas") canvas = c;
+        QVERIFY(canvas);
+        canvas->setFocus();
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    shown += a->text() + ";";
+                menu->close();
+            }
+        });
+        QTest::keyClick(canvas, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(shown, QString("Export PNG\u2026;Export SVG\u2026;Copy to clipboard;"));
     }
 
   private:

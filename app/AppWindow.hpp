@@ -35,6 +35,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -152,6 +153,10 @@ class AppWindow : public QMainWindow {
     };
 
     void updateShapeInput();
+    // The first of the chosen shape's dimensions and the application rate
+    // whose text is negative or not finite, with the reason its red mark
+    // gives; nullopt when every one can make a drop (zero included).
+    std::optional<FieldNotANumber> dropRefusal() const;
     double calculateArea() const;
     double getMisapplen() const;
 
@@ -160,6 +165,9 @@ class AppWindow : public QMainWindow {
     // After Compute Length: the model's notes in the status bar, and the
     // profile and point histories of this calculation in the results panel.
     void showTrace(const solmet::SpillTrace& trace);
+    // The model's notes on the calculation shown in the status bar (empty:
+    // takes the last ones away).
+    void showModelNotes(const QString& notes);
     // The Tools menu with "Ranges…", and the watch on the inputs that makes a
     // range stale.
     void buildRanges();
@@ -168,6 +176,9 @@ class AppWindow : public QMainWindow {
     // Red frame and a tooltip on an input whose text cannot make a valid
     // calculation, refreshed at every change of its text.
     void watchFieldText();
+    // The reason of a field's red mark in the status bar, "label: reason";
+    // an empty reason takes that field's message away again.
+    void showMarkReason(const QString& label, const QString& reason);
     // Raises the central widget's minimum height to what its word-wrapped
     // labels need at its present width.
     void keepLabelsWhole();
@@ -215,6 +226,7 @@ class AppWindow : public QMainWindow {
     // A historic product reached by browsing, not yet warned about.
     bool historic_pending = false;
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
+    QString model_notes; // the notes in the status bar, empty when none
 
     // The case: its file (empty while untitled), the incident details, and
     // whether the form is being filled by the program (no edit of the user's).

@@ -8,6 +8,7 @@
 #include "HistoryPlot.hpp"
 #include "IncidentDialog.hpp"
 #include "ProfilePlot.hpp"
+#include "case_file_message.hpp"
 #include "case_form.hpp"
 #include "case_lines.hpp"
 #include "info_texts.hpp"
@@ -52,9 +53,11 @@ std::string programVersion() {
 }
 
 // A file name or a reason may hold anything: the box shows it as plain text.
-void plainError(QWidget* parent, const QString& text) {
+// A technical account, when there is one, waits behind the box's Details.
+void plainError(QWidget* parent, const QString& text, const QString& details = {}) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
 }
 
@@ -212,9 +215,11 @@ void AppWindow::handleOpen() {
 bool AppWindow::openCase(const QString& path) {
     // Read and checked whole before the form is touched: a file that cannot
     // be opened leaves the case on screen as it was.
-    const auto refuse = [&](const QString& why) {
-        plainError(this, QStringLiteral("Cannot open the case \"%1\".\n\n%2")
-                             .arg(QDir::toNativeSeparators(path), why));
+    const auto refuse = [&](const QString& why, const QString& details = {}) {
+        plainError(this,
+                   QStringLiteral("Cannot open the case \"%1\".\n\n%2")
+                       .arg(QDir::toNativeSeparators(path), why),
+                   details);
         return false;
     };
     QFile file(path);
@@ -233,7 +238,9 @@ bool AppWindow::openCase(const QString& path) {
     try {
         c = solmet::casefile::read_case(std::string_view(bytes.constData(), bytes.size()));
     } catch (const solmet::casefile::CaseFileError& error) {
-        return refuse(QString::fromStdString(error.what()));
+        const solmet::app::CaseFileRefusal refusal =
+            solmet::app::case_file_refusal(error.what(), bytes);
+        return refuse(refusal.text, refusal.details);
     }
     if (const auto misfit = solmet::app::case_misfit(c, *ui, products)) return refuse(*misfit);
 

@@ -46,7 +46,7 @@ void AppWindow::buildResultsPanel() {
     connect(ui->lineEdit_reachLength, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) return;
         results_panel->clear();
-        statusBar()->clearMessage(); // the model's notes went with the results
+        showModelNotes({}); // the model's notes went with the results
     });
 }
 
@@ -61,10 +61,7 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     QStringList notes;
     for (const std::string& note : trace.notes)
         notes << QString::fromStdString(note);
-    if (notes.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(notes.join(' '));
+    showModelNotes(notes.join(' '));
 
     // A driver that gave the two results only (a test's stand-in) has no
     // trace to draw.
@@ -76,4 +73,12 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     showProfile(solmet::app::runFigures(trace),
                 solmet::app::profileData(solmet::spill_profile(trace)),
                 [kept](double x_ft) { return solmet::app::historyAt(*kept, x_ft); });
+}
+
+void AppWindow::showModelNotes(const QString& notes) {
+    // Only the notes go: a field's mark may hold the bar meanwhile.
+    if (!model_notes.isEmpty() && statusBar()->currentMessage() == model_notes)
+        statusBar()->clearMessage();
+    model_notes = notes;
+    if (!notes.isEmpty()) statusBar()->showMessage(notes);
 }

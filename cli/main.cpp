@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     } catch (const InputOutOfRange& e) {
         std::cerr << program << e.what() << '\n';
         return sub::exit_failed;
-    } catch (const FatalModelError&) {
-        std::cerr << program << FatalModelError::title() << ": " << FatalModelError::text() << '\n';
+    } catch (const FatalModelError& e) {
+        std::cerr << program << FatalModelError::title() << ": " << e.what() << '\n';
         return sub::exit_failed;
     } catch (const ModelError& e) {
         std::cerr << program << e.what() << '\n';

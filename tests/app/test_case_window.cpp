@@ -264,8 +264,15 @@ class CaseWindowTest : public QObject {
         QTest::newRow("newer version")
             << QByteArray("{\"format\": \"solmet-case\", \"version\": 2, \"inputs\": {}}")
             << "newer";
+        // The parser's own account goes behind Details (see the test after).
         QTest::newRow("malformed JSON") << head + "\"inputs\": {\"width_ft\": \"10\",}"
-                                        << "not valid JSON";
+                                        << "damaged at line 1";
+        QTest::newRow("cut short on line 3")
+            << QByteArray("{\n  \"format\": \"solmet-case\",\n  \"version\": 1,\n")
+            << "damaged at line 4";
+        QTest::newRow("a picture")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xd8", 18) << "binary data, not text";
+        QTest::newRow("empty") << QByteArray("\n") << "empty";
         QTest::newRow("number for a text") << head + "\"inputs\": {\"width_ft\": 10}}"
                                            << "must be text";
         QTest::newRow("array for the inputs") << head + "\"inputs\": [\"10\"]}"
@@ -308,11 +315,49 @@ class CaseWindowTest : public QObject {
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QString("Error"));
         QVERIFY2(seen[0].text.contains(why), qPrintable(seen[0].text));
+        // Plain words: no parser's jargon, no stray replacement character.
+        QVERIFY2(!seen[0].text.contains("json.exception"), qPrintable(seen[0].text));
+        QVERIFY2(!seen[0].text.contains(QChar(0xfffd)), qPrintable(seen[0].text));
         QCOMPARE(snapshot(w()), before);
         QCOMPARE(combo(w(), "comboBox_product")->currentText(), QString("Phos-Chek MVP-Fx"));
         QCOMPARE(window->windowTitle(), title);
         QCOMPARE(window->casePath(), QFileInfo(kept).absoluteFilePath());
         QVERIFY(window->isWindowModified());
+    }
+
+    // A file the parser refused: plain words in the box, the parser's account
+    // (its bytes escaped) behind Details for whoever mends the file.
+    void fileErrorDetails_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details"); // empty: no Details part
+        QTest::newRow("damaged") << QByteArray("{\"format\": \"solmet-case\",\n\"version\": 1,}")
+                                 << "The file is damaged at line 2"
+                                 << "parse error at line 2";
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x00{\x01", 5)
+                                << "It is not a SOLMET case file: it holds binary data"
+                                << "\\xff";
+        QTest::newRow("newer version, already plain")
+            << QByteArray("{\"format\": \"solmet-case\", \"version\": 7}")
+            << "written by a newer SOLMET"
+            << "";
+    }
+    void fileErrorDetails() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        const QString path = dir->filePath("bad.solmet");
+        writeFile(path, bytes);
+        const auto seen = boxes->capture([&] { QVERIFY(!window->openCase(path)); });
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(text), qPrintable(seen[0].text));
+        QVERIFY2(!seen[0].text.contains("json.exception"), qPrintable(seen[0].text));
+        if (details.isEmpty()) {
+            QCOMPARE(seen[0].details, QString());
+        } else {
+            QVERIFY2(seen[0].details.contains(details), qPrintable(seen[0].details));
+            QVERIFY(!seen[0].details.contains(QChar(0xfffd)));
+        }
     }
 
     // Unsaved changes before close, New and Open: Save writes them and goes

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 
@@ -37,6 +38,12 @@ QColor inside(QLineEdit* field) {
 }
 
 const QColor orange(252, 175, 62);
+
+// The text of a field's label: lineEdit_x is labelled by label_x.
+QString fieldLabel(QWidget* window, QString field) {
+    field.replace(QLatin1String("lineEdit_"), QLatin1String("label_"));
+    return window->findChild<QLabel*>(field)->text();
+}
 
 // Lets the window settle after a resize: the floor under the form follows
 // its width, which can move the window's size once more.
@@ -230,12 +237,17 @@ void FitTest::fieldMarks() {
         QVERIFY(framedRed(e));
         QVERIFY2(e->toolTip().contains(reason), qPrintable(e->toolTip()));
     }
+    // The reason is in the status bar too, under the field's label.
+    const QString label = fieldLabel(w(), name);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             reason.isEmpty() ? QString() : label + ": " + e->toolTip());
 
-    // Erased by the user: no mark.
+    // Erased by the user: no mark, and its reason leaves the status bar.
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
     QVERIFY(!framedRed(e));
     QCOMPARE(e->toolTip(), QString());
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 void FitTest::markGoesWithClearedText() {

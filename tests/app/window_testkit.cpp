@@ -61,6 +61,7 @@ void BoxWatcher::poll() {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box) {
         seen.text = box->text();
+        seen.details = box->detailedText();
         seen.icon = box->icon();
         seen.buttons = box->buttons().size();
     }

@@ -35,6 +35,7 @@ struct SeenBox {
     QString className;
     QString title;
     QString text;
+    QString details; // the box's Details part, empty when it has none
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool hasParent = false;

@@ -26,6 +26,7 @@
 #include "CaseReport.hpp"
 #include "ResultsPanel.hpp"
 #include "case_file.hpp"
+#include "report_content.hpp"
 #include "main_functions.hpp"
 #include "uncertainty_range.hpp"
 
@@ -113,6 +114,13 @@ class AppWindow : public QMainWindow {
     bool saveCase(const QString& path);
     // The file of the case shown, empty while it is untitled.
     const QString& casePath() const { return case_path; }
+    // The form as a case, as Save writes it: inputs as typed, the incident,
+    // the results shown, the point of interest and the range's settings.
+    solmet::casefile::Case currentCase() const;
+    // The settings of the Ranges dialog: the last run's, or the open case's.
+    const std::optional<solmet::casefile::RangeSettings>& rangeSettings() const {
+        return range_settings;
+    }
     const solmet::casefile::Incident& incident() const { return case_incident; }
 
   protected:
@@ -227,6 +235,12 @@ class AppWindow : public QMainWindow {
     bool historic_pending = false;
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
     QString model_notes; // the notes in the status bar, empty when none
+    // The calculation whose results the form shows; null while it shows none.
+    std::shared_ptr<const solmet::SpillTrace> shown_trace;
+    // The results the open case held, when they differed from those computed
+    // on opening; they go with the results.
+    std::optional<solmet::app::StoredResults> stored_results;
+    std::optional<solmet::casefile::RangeSettings> range_settings;
 
     // The case: its file (empty while untitled), the incident details, and
     // whether the form is being filled by the program (no edit of the user's).

@@ -37,8 +37,6 @@ namespace {
 
 const char* const recent_key = "recentCases";
 constexpr int max_recent = 8;
-const QSizeF report_plot_mm{170, 100};
-constexpr int report_dpi = 300;
 
 QString formText(const char* text) {
     return QCoreApplication::translate("MainWindow", text);
@@ -159,11 +157,21 @@ void AppWindow::resetCase() {
     previous_shape = current_shape = ui->comboBox_shape->currentText();
     historic_pending = false;
     results_panel->clear();
-    // The point of interest belongs to the case set aside.
-    if (auto* point =
-            results_panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_pointOfInterest")))
-        point->clear();
+    results_panel->clearRange();
+    // The point of interest and the range's settings belong to the case set
+    // aside.
+    results_panel->setPointText({});
+    range_settings.reset();
+    stored_results.reset();
     case_incident = {};
+}
+
+solmet::casefile::Case AppWindow::currentCase() const {
+    solmet::casefile::Case c =
+        solmet::app::collect_case(*ui, products, case_incident, programVersion());
+    c.point_ft = results_panel->pointText().toStdString();
+    c.ranges = range_settings;
+    return c;
 }
 
 bool AppWindow::maySetCaseAside() {
@@ -249,11 +257,25 @@ bool AppWindow::openCase(const QString& path) {
         resetCase();
         solmet::app::type_case(*ui, c, products);
         case_incident = c.incident;
+        range_settings = c.ranges;
+        // Before Compute Length, which computes the point's history with it.
+        results_panel->setPointText(QString::fromStdString(c.point_ft));
         // The results are computed again by this program rather than taken
         // from the file; a refusal or a model error shows as it would for
         // the user's click.
         if (solmet::app::load_inputs_filled(*ui)) ui->pushButton_computeLoad->click();
         if (solmet::app::length_inputs_filled(*ui)) ui->pushButton_computeLength->click();
+        // Results the case held that this version computes otherwise are
+        // told, not silently replaced.
+        const solmet::casefile::Case now = currentCase();
+        stored_results = solmet::app::stored_results_differ(c, now.results);
+        if (stored_results) {
+            const QString note = solmet::app::stored_note(
+                *stored_results, QString::fromStdString(programVersion()));
+            results_panel->showStoredNote(note);
+            // With the model's notes: both go with the results.
+            showModelNotes(model_notes.isEmpty() ? note : note + QLatin1Char(' ') + model_notes);
+        }
     }
     case_path = QFileInfo(path).absoluteFilePath();
     setWindowModified(false);
@@ -284,8 +306,7 @@ bool AppWindow::saveCaseAs() {
 }
 
 bool AppWindow::saveCase(const QString& path) {
-    const std::string text = solmet::casefile::write_case(
-        solmet::app::collect_case(*ui, products, case_incident, programVersion()));
+    const std::string text = solmet::casefile::write_case(currentCase());
     const auto refuse = [&](const QString& why) {
         plainError(this, QStringLiteral("Cannot save the case as \"%1\".\n\n%2")
                              .arg(QDir::toNativeSeparators(path), why));
@@ -354,33 +375,16 @@ void AppWindow::handleIncidentDetails() {
 }
 
 solmet::app::ReportContent AppWindow::reportContent() const {
-    solmet::app::ReportContent content;
-    content.program = QString::fromStdString(programVersion());
-    content.generated = QDateTime::currentDateTime();
-    content.incident = case_incident;
-    content.inputs = solmet::app::input_lines(*ui);
-    content.results = solmet::app::result_lines(*ui);
-    if (results_panel->hasRun()) {
-        content.results += solmet::app::form_rows(
-            results_panel->findChild<QWidget*>(QStringLiteral("groupBox_figures")));
-        content.figures.append(
-            {QStringLiteral("Peak concentration along the stream"),
-             solmet::app::plotImage(*results_panel->profilePlot(), report_plot_mm, report_dpi)});
-        if (!results_panel->historyPlot()->isEmpty()) {
-            content.point = solmet::app::form_rows(
-                results_panel->findChild<QWidget*>(QStringLiteral("groupBox_point")));
-            content.figures.append({QStringLiteral("Concentration at the point of interest"),
-                                    solmet::app::plotImage(*results_panel->historyPlot(),
-                                                           report_plot_mm, report_dpi)});
-        }
-    }
-    if (results_panel->hasRange()) {
-        for (const auto& [label, value] : results_panel->rangeLines())
-            content.range.append({label, value});
-    }
-    content.assumptions = QString::fromUtf8(solmet::app::assumptions_text);
-    content.disclaimer = QString::fromUtf8(solmet::app::disclaimer_text);
-    return content;
+    solmet::app::ReportCase rc;
+    rc.kase = currentCase();
+    rc.identity =
+        case_path.isEmpty() ? QStringLiteral("Untitled case") : QFileInfo(case_path).fileName();
+    // Only a calculation whose results the form still shows.
+    if (results_panel->hasRun()) rc.trace = shown_trace;
+    if (results_panel->hasRange()) rc.range = results_panel->range();
+    rc.stored = stored_results;
+    return solmet::app::report_content(rc, QString::fromStdString(programVersion()),
+                                       QDateTime::currentDateTime());
 }
 
 void AppWindow::handleExportReport() {

@@ -6,6 +6,7 @@
 #include "AppWindow.hpp"
 
 #include "field_check.hpp"
+#include "field_mark.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QAbstractItemView>
@@ -23,22 +24,7 @@ namespace {
 
 using solmet::text::FieldNeed;
 
-// A red frame around the field's own (orange) input colour: a style sheet
-// border alone would paint the field white.
-QString problemStyle(const QLineEdit* field) {
-    return QStringLiteral("QLineEdit { border: 2px solid rgb(204, 0, 0); border-radius: 2px; "
-                          "background-color: %1; }")
-        .arg(field->palette().color(QPalette::Active, QPalette::Base).name());
-}
-
-void markField(QLineEdit* field, FieldNeed need) {
-    const auto problem = solmet::text::field_problem(field->text().toStdString(), need);
-    const QString style = problem ? problemStyle(field) : QString();
-    const QString tip = problem ? QString::fromStdString(*problem) : QString();
-    // Restyling repolishes the field; skip it while the verdict stays.
-    if (field->styleSheet() != style) field->setStyleSheet(style);
-    if (field->toolTip() != tip) field->setToolTip(tip);
-}
+using solmet::app::markField;
 
 bool isBrowsingKey(const QKeyEvent* key) {
     return key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&

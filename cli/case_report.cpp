@@ -23,7 +23,8 @@ std::filesystem::path program_dir() {
 } // namespace
 
 std::string write_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                              const std::string& program, const std::string& pdf_path) {
+                              const std::string& program, const std::string& pdf_path,
+                              const std::string& case_path) {
     const std::filesystem::path dir = program_dir();
     // Beside the program in the build tree; in the library directory once installed.
     const std::vector<std::filesystem::path> places = {
@@ -42,7 +43,7 @@ std::string write_case_report(const casefile::Case& c, const RunInputs& in, cons
         if (entry == nullptr)
             return "the report module " + place.string() + " has no report writer";
         // The module stays loaded: Qt keeps state until the process ends.
-        return entry()(c, in, out, program, pdf_path);
+        return entry()(c, in, out, program, pdf_path, case_path);
     }
     return std::string("the report module ") + module_name + " is not installed beside " +
            (dir.empty() ? std::string("solmet-cli") : dir.string()) + " or in " +

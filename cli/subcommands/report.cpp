@@ -33,7 +33,7 @@ struct Report final : Subcommand {
         const ReopenedCase r = reopen_case(case_path);
         const auto write = [&](const std::string& path) {
             return write_case_report(r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION,
-                                     path);
+                                     path, names_std_stream(case_path) ? std::string() : case_path);
         };
         const std::string why =
             names_std_stream(report_path) ? write_to_std_output(write) : write(report_path);

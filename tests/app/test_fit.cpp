@@ -73,6 +73,8 @@ class FitTest : public QObject {
     void fieldMarks_data();
     void fieldMarks();
     void markGoesWithClearedText();
+    void pointOfInterestMarked_data();
+    void pointOfInterestMarked();
     void slopeSaysOptional();
     void toxicityNote();
     void resultsCopyable_data();
@@ -259,6 +261,47 @@ void FitTest::markGoesWithClearedText() {
     QCOMPARE(field(w(), "lineEdit_rectangleLength"), QString());
     QVERIFY(!framedRed(edit(w(), "lineEdit_rectangleLength")));
     QCOMPARE(edit(w(), "lineEdit_rectangleLength")->toolTip(), QString());
+}
+
+void FitTest::pointOfInterestMarked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason"); // empty: no mark
+    QTest::newRow("150") << "150"
+                         << "";
+    QTest::newRow("-5") << "-5"
+                        << "Negative";
+    QTest::newRow("0") << "0"
+                       << "Zero";
+    QTest::newRow("1,5") << "1,5"
+                         << "Not a number";
+    QTest::newRow("inf") << "inf"
+                         << "finite";
+}
+
+void FitTest::pointOfInterestMarked() {
+    // The results panel's one input is marked as typed like every field of
+    // the form, with its reason in the status bar.
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    QLineEdit* e = edit(w(), "lineEdit_pointOfInterest");
+    const QString hint = e->toolTip();
+    type(w(), "lineEdit_pointOfInterest", typed);
+    QCOMPARE(inside(e), orange);
+    const QString bar = window->statusBar()->currentMessage();
+    if (reason.isEmpty()) {
+        QVERIFY(!framedRed(e));
+        QCOMPARE(e->toolTip(), hint);
+        QCOMPARE(bar, QString());
+    } else {
+        QVERIFY(framedRed(e));
+        QVERIFY2(e->toolTip().contains(reason), qPrintable(e->toolTip()));
+        QCOMPARE(bar, "Point of interest (feet downstream): " + e->toolTip());
+    }
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QVERIFY(!framedRed(e));
+    QCOMPARE(e->toolTip(), hint);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 void FitTest::slopeSaysOptional() {

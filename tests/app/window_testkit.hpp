@@ -56,7 +56,8 @@ class BoxWatcher {
 
     // Runs action and returns every box it opened, in order. whileOpen runs
     // while each box is still on screen, to look at the form behind it; a
-    // box it answers (a button clicked, a dialog accepted) stays answered.
+    // box it answers (a button clicked, a dialog accepted) stays answered,
+    // and a box raised while it acts is captured and answered in turn.
     QList<SeenBox> capture(const std::function<void()>& action,
                            const std::function<void(const SeenBox&)>& whileOpen = {});
 
@@ -66,7 +67,7 @@ class BoxWatcher {
     void poll();
 
     QTimer timer;
-    QPointer<QWidget> last;
+    QList<QPointer<QWidget>> open_boxes; // handled, still on screen
     bool capturing = false;
     QList<SeenBox> captured;
     QList<SeenBox> stray;

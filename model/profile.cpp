@@ -2,6 +2,7 @@
 
 #include "point_history.hpp"
 #include "slug_passage.hpp"
+#include "stream_order.hpp"
 #include "toolkit.hpp"
 
 #include <algorithm>
@@ -45,6 +46,18 @@ SpillProfile spill_profile(const SpillTrace& tr) {
         for (std::size_t i = 0; i < mo.xd.size(); ++i)
             p.points.push_back(
                 {mo.xd[i], mo.order, mo.Cp[i], mo.exposure_measured ? mo.Tes[i] : NAN});
+    }
+    // A march that stops with the last peak still above Ct ends the reach at
+    // the order's foot, where the next confluence divides that peak by Qr to
+    // Ct or below: the profile steps down there, so that it falls through Ct
+    // where the reach ends.
+    if (!tr.orders.empty()) {
+        const MarchedOrder& last = tr.orders.back();
+        if (!last.xd.empty() && last.Cp.back() > tr.si.Ct && last.order < n_orders) {
+            p.confluences.push_back({last.xd.back(), last.order + 1});
+            // At or below Ct, the halved peak leaves no time above it.
+            p.points.push_back({last.xd.back(), last.order + 1, last.Cp.back() / Qr, 0.0});
+        }
     }
     return p;
 }

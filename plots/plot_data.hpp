@@ -19,7 +19,8 @@ struct Confluence {
 };
 
 // Peak concentration along the stream for one calculation. The three point
-// vectors have one entry per distance, in increasing distance.
+// vectors have one entry per point, in increasing distance but for the step
+// down at a confluence, whose two points share its distance.
 struct ProfileData {
     std::vector<double> distances_ft; // ft, > 0
     std::vector<double> peaks_mg_l;   // peak concentration there (mg/L, >= 0)

@@ -41,6 +41,13 @@ const Args drop_on_stream = {
     "--rate",       "5.95",      "--width",       "10",
     "--depth",      "1",         "--velocity",    "1"};
 
+// `inputs` with another toxicity value.
+Args with_toxicity(Args inputs, const std::string& mg_per_l) {
+    for (std::size_t i = 0; i + 1 < inputs.size(); ++i)
+        if (inputs[i] == "--toxicity") inputs[i + 1] = mg_per_l;
+    return inputs;
+}
+
 struct ProfileCase {
     const char* name;
     Args inputs;
@@ -73,6 +80,21 @@ TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
             EXPECT_EQ(q.at("exposure_s").get<double>(), p.exposure) << k;
         }
     }
+    // Where the profile of a march last falls through the toxicity value is
+    // where the reach ends (a step down at a confluence falls at its own
+    // distance).
+    const double Ct_mg_l = Ct;
+    for (std::size_t k = c.confluences_m.empty() ? 0 : points.size(); k-- > 1;) {
+        const double a = points[k - 1].at("peak_mg_l").get<double>();
+        const double b = points[k].at("peak_mg_l").get<double>();
+        if (!(a > Ct_mg_l && b <= Ct_mg_l)) continue;
+        const double xa = points[k - 1].at("distance_ft").get<double>();
+        const double xb = points[k].at("distance_ft").get<double>();
+        const double fall = xa + (xb - xa) * (a - Ct_mg_l) / (a - b);
+        const double reach_ft = out.at("reach_ft").get<double>();
+        EXPECT_NEAR(fall, reach_ft, 1e-9 * reach_ft);
+        break;
+    }
     const json& confluences = out.at("confluences_ft");
     ASSERT_EQ(confluences.size(), c.confluences_m.size());
     for (std::size_t k = 0; k < confluences.size(); ++k)
@@ -101,10 +123,16 @@ TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
 INSTANTIATE_TEST_SUITE_P(
     DriverExamples, CliProfile,
     ::testing::Values(ProfileCase{"NoMarch", no_march, {}, {20, 10, 1, 1, 30, 0, 100}},
+                      // The reach ends at the foot of order 5, where the
+                      // confluence with its step down is drawn too.
                       ProfileCase{"MarchThroughFourOrders",
                                   march,
+                                  {1600, 5300, 13800, 33300, 78100},
+                                  {1000, 4, 1, 1, 100, 0, 22.5}},
+                      ProfileCase{"MarchEndingAtACrossing",
+                                  with_toxicity(march, "40"),
                                   {1600, 5300, 13800, 33300},
-                                  {1000, 4, 1, 1, 100, 0, 22.5}}),
+                                  {1000, 4, 1, 1, 100, 0, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliProfileInputs, ADropOnAStreamIsTheReachOfItsLoad) {

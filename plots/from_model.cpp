@@ -3,6 +3,8 @@
 
 #include "from_model.hpp"
 
+#include <algorithm>
+
 namespace solmet::app {
 
 namespace {
@@ -30,8 +32,23 @@ RunFigures runFigures(const solmet::SpillTrace& t) {
     f.reach_ft = t.L3;
     f.exposure_s = t.temax;
     f.starting_order = t.SO1;
-    for (const solmet::MarchedOrder& o : t.orders)
-        f.orders_crossed.push_back(o.order);
+    // An order none of whose peaks exceeds Ct was entered below it: the
+    // confluence at its head ended the reach. A march that stops with its last
+    // peak above Ct ends it at the next confluence, which halves that peak.
+    for (const solmet::MarchedOrder& o : t.orders) {
+        const bool above =
+            std::any_of(o.Cp.begin(), o.Cp.end(), [&](double C) { return C > t.si.Ct; });
+        if (above) {
+            f.orders_crossed.push_back(o.order);
+        } else if (!f.fell_below) {
+            f.fell_below = Confluence{o.x0 / ft2m, o.order};
+        }
+    }
+    if (!f.fell_below && !t.orders.empty()) {
+        const solmet::MarchedOrder& last = t.orders.back();
+        if (!last.Cp.empty() && last.Cp.back() > t.si.Ct)
+            f.fell_below = Confluence{last.xd.back() / ft2m, last.order + 1};
+    }
     f.K_m2_s = t.K;
     f.C0_mg_l = t.C0 * l2m3;
     f.Ls_ft = t.si.Ls / ft2m;

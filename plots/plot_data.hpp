@@ -50,14 +50,19 @@ using PointHistory = std::variant<HistoryData, std::string>;
 
 // The figures of a calculation shown beside the form's, in the model's units.
 struct RunFigures {
-    double reach_ft = 0;             // affected reach length (ft)
-    double exposure_s = 0;           // longest exposure above Ct (s)
-    int starting_order = 0;          // stream order of the stream that takes the drop
-    std::vector<int> orders_crossed; // orders the cloud went on into, downstream
-    double K_m2_s = 0;               // longitudinal dispersion coefficient (m²/s)
-    double C0_mg_l = 0;              // initial concentration (mg/L)
-    double Ls_ft = 0;                // misapplication length (ft)
-    double Ct_mg_l = 0;              // toxicity value (mg/L)
+    double reach_ft = 0;    // affected reach length (ft)
+    double exposure_s = 0;  // longest exposure above Ct (s)
+    int starting_order = 0; // stream order of the stream that takes the drop
+    // Orders below the starting one that the plume entered with a peak above
+    // Ct, downstream.
+    std::vector<int> orders_crossed;
+    // The confluence where the peak fell to Ct or below and the reach ended,
+    // when a confluence ended it; absent when the reach ends inside an order.
+    std::optional<Confluence> fell_below;
+    double K_m2_s = 0;  // longitudinal dispersion coefficient (m²/s)
+    double C0_mg_l = 0; // initial concentration (mg/L)
+    double Ls_ft = 0;   // misapplication length (ft)
+    double Ct_mg_l = 0; // toxicity value (mg/L)
 };
 
 } // namespace solmet::app

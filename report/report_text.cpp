@@ -49,6 +49,26 @@ QString time_text(double t_s) {
     return QStringLiteral("%1 (%2)").arg(qs(text::hours_minutes(t_s)), qs(text::hours_text(t_s)));
 }
 
+namespace {
+
+// The orders the plume entered above the toxicity value and, when a confluence
+// ended the reach, where its dilution took the peak to the toxicity value or
+// below.
+QString orders_text(const RunFigures& f, const QStringList& crossed) {
+    QString text = crossed.isEmpty() ? QStringLiteral("none") : crossed.join(QStringLiteral(", "));
+    if (f.fell_below) {
+        text += QStringLiteral("; the peak falls below the toxicity value at the confluence with "
+                               "order %1, %2 ft")
+                    .arg(f.fell_below->order)
+                    .arg(qs(text::whole(f.fell_below->distance_ft)));
+    } else if (crossed.isEmpty()) {
+        text += QStringLiteral(" (the reach ends in the starting order)");
+    }
+    return text;
+}
+
+} // namespace
+
 QList<TextLine> figure_lines(const RunFigures& f) {
     QStringList crossed;
     for (int order : f.orders_crossed)
@@ -60,9 +80,8 @@ QList<TextLine> figure_lines(const RunFigures& f) {
          time_text(f.exposure_s)},
         {QStringLiteral("label_startingOrder"), QStringLiteral("Starting stream order"),
          QString::number(f.starting_order)},
-        {QStringLiteral("label_ordersCrossed"), QStringLiteral("Orders crossed"),
-         crossed.isEmpty() ? QStringLiteral("none (the reach ends in the starting order)")
-                           : crossed.join(QStringLiteral(", "))},
+        {QStringLiteral("label_ordersCrossed"),
+         QStringLiteral("Orders entered above the toxicity value"), orders_text(f, crossed)},
         {QStringLiteral("label_dispersion"), QStringLiteral("Dispersion coefficient"),
          qs(text::significant(f.K_m2_s, 3)) + QStringLiteral(" m\u00b2/s")},
         {QStringLiteral("label_initialConcentration"), QStringLiteral("Initial concentration"),

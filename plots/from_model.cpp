@@ -3,7 +3,10 @@
 
 #include "from_model.hpp"
 
+#include "profile.hpp"
+
 #include <algorithm>
+#include <cmath>
 
 namespace solmet::app {
 
@@ -44,6 +47,8 @@ RunFigures runFigures(const solmet::SpillTrace& t) {
             f.fell_below = Confluence{o.x0 / ft2m, o.order};
         }
     }
+    if (const double x_Ct = solmet::extended_reach_crossing(t); !std::isnan(x_Ct))
+        f.crossing_ft = x_Ct / ft2m;
     if (!f.fell_below && !t.orders.empty()) {
         const solmet::MarchedOrder& last = t.orders.back();
         if (!last.Cp.empty() && last.Cp.back() > t.si.Ct)

@@ -59,6 +59,9 @@ struct RunFigures {
     // The confluence where the peak fell to Ct or below and the reach ended,
     // when a confluence ended it; absent when the reach ends inside an order.
     std::optional<Confluence> fell_below;
+    // Where the peak fell below Ct (ft) when the reach was extended past it
+    // to the end of the starting order; absent otherwise.
+    std::optional<double> crossing_ft;
     double K_m2_s = 0;  // longitudinal dispersion coefficient (m²/s)
     double C0_mg_l = 0; // initial concentration (mg/L)
     double Ls_ft = 0;   // misapplication length (ft)

@@ -56,7 +56,11 @@ namespace {
 // below.
 QString orders_text(const RunFigures& f, const QStringList& crossed) {
     QString text = crossed.isEmpty() ? QStringLiteral("none") : crossed.join(QStringLiteral(", "));
-    if (f.fell_below) {
+    if (f.fell_below && f.crossing_ft) {
+        text += QStringLiteral("; the reach is extended to the confluence with order %1, %2 ft")
+                    .arg(f.fell_below->order)
+                    .arg(qs(text::whole(f.fell_below->distance_ft)));
+    } else if (f.fell_below) {
         text += QStringLiteral("; the peak falls below the toxicity value at the confluence with "
                                "order %1, %2 ft")
                     .arg(f.fell_below->order)
@@ -67,6 +71,15 @@ QString orders_text(const RunFigures& f, const QStringList& crossed) {
     return text;
 }
 
+// The affected reach; when it was extended to the end of the starting order
+// past the point where the peak fell below the toxicity value, both.
+QString reach_text(const RunFigures& f) {
+    if (!f.crossing_ft) return lengthText(f.reach_ft);
+    return QStringLiteral("%1, extended to the end of the starting stream order; the peak falls "
+                          "below the toxicity value at %2 ft")
+        .arg(lengthText(f.reach_ft), qs(text::whole(*f.crossing_ft)));
+}
+
 } // namespace
 
 QList<TextLine> figure_lines(const RunFigures& f) {
@@ -74,8 +87,7 @@ QList<TextLine> figure_lines(const RunFigures& f) {
     for (int order : f.orders_crossed)
         crossed << QString::number(order);
     return {
-        {QStringLiteral("label_reachMilesKm"), QStringLiteral("Affected reach"),
-         lengthText(f.reach_ft)},
+        {QStringLiteral("label_reachMilesKm"), QStringLiteral("Affected reach"), reach_text(f)},
         {QStringLiteral("label_exposureHoursMinutes"), QStringLiteral("Longest exposure"),
          time_text(f.exposure_s)},
         {QStringLiteral("label_startingOrder"), QStringLiteral("Starting stream order"),

@@ -135,6 +135,49 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1000, 4, 1, 1, 100, 0, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first estimate passes the typical length of the starting order but
+// ends before its end: the reach is taken to that end, and the answer says
+// where the peak fell below the toxicity value and why the reach goes on; the
+// profile falls through the toxicity value there. 0.5 % less load is not
+// extended and says nothing of it.
+TEST(CliReachExtended, TheAnswerCarriesTheCrossingAndTheReason) {
+    const Args extended = {"--load",     "2270.7085",  "--width",
+                           "31.6788",    "--depth",    "3.1641",
+                           "--velocity", "1.941",      "--misapplication-length",
+                           "10.2056",    "--toxicity", "39.9"};
+    const json reach = parse_output(run_cli(with({"reach", "--json"}, extended)));
+    EXPECT_EQ(reach.at("reach_length_text"), "109252");
+    const solmet::SpillTrace trace =
+        solmet::SOLMET_spilltrace(2270.7085, 31.6788, 3.1641, 1.941, 10.2056, 0, 39.9);
+    const double crossing_ft = solmet::extended_reach_crossing(trace) / solmet::ft2m;
+    ASSERT_TRUE(reach.contains("crossing_ft")) << reach.dump();
+    EXPECT_EQ(reach.at("crossing_ft").get<double>(), crossing_ft);
+    EXPECT_LT(crossing_ft, reach.at("reach_ft").get<double>());
+    EXPECT_NE(reach.at("reach_extended").get<std::string>().find("end of that order"),
+              std::string::npos);
+
+    const json profile = parse_output(run_cli(with({"profile", "--json"}, extended)));
+    const json& points = profile.at("points");
+    double fall = NAN;
+    for (std::size_t k = points.size(); k-- > 1;) {
+        const double a = points[k - 1].at("peak_mg_l").get<double>();
+        const double b = points[k].at("peak_mg_l").get<double>();
+        if (!(a > 39.9 && b <= 39.9)) continue;
+        const double xa = points[k - 1].at("distance_ft").get<double>();
+        const double xb = points[k].at("distance_ft").get<double>();
+        fall = xa + (xb - xa) * (a - 39.9) / (a - b);
+        break;
+    }
+    EXPECT_NEAR(fall, crossing_ft, 1e-9 * crossing_ft);
+
+    Args less = extended;
+    less[1] = "2259.4114";
+    const json not_extended = parse_output(run_cli(with({"reach", "--json"}, less)));
+    EXPECT_EQ(not_extended.at("reach_length_text"), "63512");
+    EXPECT_FALSE(not_extended.contains("crossing_ft"));
+    EXPECT_FALSE(not_extended.contains("reach_extended"));
+}
+
 TEST(CliProfileInputs, ADropOnAStreamIsTheReachOfItsLoad) {
     // run's inputs: 300 sq ft at 5.95 gal/100 sq ft of a 1.12 lb/gal mix is a
     // load shown as 20.0 lb, 30 ft long, 100 mg/L.

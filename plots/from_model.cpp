@@ -27,6 +27,7 @@ ProfileData profileData(const solmet::SpillProfile& p) {
         d.confluences.push_back({c.x / ft2m, c.order});
     d.Ct_mg_l = p.Ct * l2m3;
     d.reach_ft = p.Ld / ft2m;
+    if (!std::isnan(p.x_Ct)) d.crossing_ft = p.x_Ct / ft2m;
     return d;
 }
 

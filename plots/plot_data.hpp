@@ -28,6 +28,10 @@ struct ProfileData {
     std::vector<Confluence> confluences;
     double Ct_mg_l = 0;  // toxicity value (mg/L, > 0)
     double reach_ft = 0; // affected reach length (ft, >= 0): shaded from the drop to here
+    // Where the peak fell below Ct (ft, < reach_ft) when the reach was
+    // extended past it to the end of the starting order: the extension is
+    // shaded apart. Absent otherwise.
+    std::optional<double> crossing_ft;
 };
 
 // Concentration over time at one point of the stream. When the point never

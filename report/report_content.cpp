@@ -176,6 +176,10 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
         QString profile_caption =
             QStringLiteral("Peak concentration along the stream against the toxicity value; the "
                            "affected reach shaded, confluences marked with the order they enter");
+        if (profile.extensionShading()) {
+            profile_caption += QStringLiteral(", the reach's extension past the point where the "
+                                              "peak falls below the toxicity value hatched");
+        }
         std::optional<HistoryData> history;
         if (const auto x = text::parse_number(c.point_ft)) {
             const PointHistory answer = historyAt(trace, *x);

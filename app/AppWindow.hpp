@@ -148,6 +148,9 @@ class AppWindow : public QMainWindow {
     void handleSave();
     void handleSaveAs();
     void handleExportReport();
+    // Says why there is nothing to report when the form shows no result;
+    // true when it did.
+    bool refuseEmptyReport();
     void handlePrint();
     void handleIncidentDetails();
     void handleCopyResults();

@@ -387,7 +387,17 @@ solmet::app::ReportContent AppWindow::reportContent() const {
                                        QDateTime::currentDateTime());
 }
 
+// A report of a form with no results would be pages of blanks: refused, with
+// what to do, before any file or printer is chosen.
+bool AppWindow::refuseEmptyReport() {
+    if (!currentCase().results.empty()) return false;
+    plainError(this, QStringLiteral("There are no results to report: compute the load and the "
+                                    "affected reach first (Compute Load, then Compute Length)."));
+    return true;
+}
+
 void AppWindow::handleExportReport() {
+    if (refuseEmptyReport()) return;
     const QFileInfo source(case_path);
     const QString start = case_path.isEmpty()
                               ? QDir::home().filePath(QStringLiteral("report.pdf"))
@@ -407,6 +417,7 @@ void AppWindow::handleExportReport() {
 }
 
 void AppWindow::handlePrint() {
+    if (refuseEmptyReport()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(solmet::app::report_page_size(QLocale())));
     QPrintDialog dialog(&printer, this);

@@ -26,6 +26,7 @@
 #include "CaseReport.hpp"
 #include "ResultsPanel.hpp"
 #include "case_file.hpp"
+#include "report_content.hpp"
 #include "main_functions.hpp"
 #include "uncertainty_range.hpp"
 
@@ -35,6 +36,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -112,6 +114,13 @@ class AppWindow : public QMainWindow {
     bool saveCase(const QString& path);
     // The file of the case shown, empty while it is untitled.
     const QString& casePath() const { return case_path; }
+    // The form as a case, as Save writes it: inputs as typed, the incident,
+    // the results shown, the point of interest and the range's settings.
+    solmet::casefile::Case currentCase() const;
+    // The settings of the Ranges dialog: the last run's, or the open case's.
+    const std::optional<solmet::casefile::RangeSettings>& rangeSettings() const {
+        return range_settings;
+    }
     const solmet::casefile::Incident& incident() const { return case_incident; }
 
   protected:
@@ -139,6 +148,9 @@ class AppWindow : public QMainWindow {
     void handleSave();
     void handleSaveAs();
     void handleExportReport();
+    // Says why there is nothing to report when the form shows no result;
+    // true when it did.
+    bool refuseEmptyReport();
     void handlePrint();
     void handleIncidentDetails();
     void handleCopyResults();
@@ -152,6 +164,10 @@ class AppWindow : public QMainWindow {
     };
 
     void updateShapeInput();
+    // The first of the chosen shape's dimensions and the application rate
+    // whose text is negative or not finite, with the reason its red mark
+    // gives; nullopt when every one can make a drop (zero included).
+    std::optional<FieldNotANumber> dropRefusal() const;
     double calculateArea() const;
     double getMisapplen() const;
 
@@ -160,6 +176,9 @@ class AppWindow : public QMainWindow {
     // After Compute Length: the model's notes in the status bar, and the
     // profile and point histories of this calculation in the results panel.
     void showTrace(const solmet::SpillTrace& trace);
+    // The model's notes on the calculation shown in the status bar (empty:
+    // takes the last ones away).
+    void showModelNotes(const QString& notes);
     // The Tools menu with "Ranges…", and the watch on the inputs that makes a
     // range stale.
     void buildRanges();
@@ -168,6 +187,9 @@ class AppWindow : public QMainWindow {
     // Red frame and a tooltip on an input whose text cannot make a valid
     // calculation, refreshed at every change of its text.
     void watchFieldText();
+    // The reason of a field's red mark in the status bar, "label: reason";
+    // an empty reason takes that field's message away again.
+    void showMarkReason(const QString& label, const QString& reason);
     // Raises the central widget's minimum height to what its word-wrapped
     // labels need at its present width.
     void keepLabelsWhole();
@@ -215,6 +237,13 @@ class AppWindow : public QMainWindow {
     // A historic product reached by browsing, not yet warned about.
     bool historic_pending = false;
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
+    QString model_notes; // the notes in the status bar, empty when none
+    // The calculation whose results the form shows; null while it shows none.
+    std::shared_ptr<const solmet::SpillTrace> shown_trace;
+    // The results the open case held, when they differed from those computed
+    // on opening; they go with the results.
+    std::optional<solmet::app::StoredResults> stored_results;
+    std::optional<solmet::casefile::RangeSettings> range_settings;
 
     // The case: its file (empty while untitled), the incident details, and
     // whether the form is being filled by the program (no edit of the user's).

@@ -8,6 +8,7 @@
 #include "HistoryPlot.hpp"
 #include "IncidentDialog.hpp"
 #include "ProfilePlot.hpp"
+#include "case_file_message.hpp"
 #include "case_form.hpp"
 #include "case_lines.hpp"
 #include "case_verdict.hpp"
@@ -38,8 +39,6 @@ namespace {
 
 const char* const recent_key = "recentCases";
 constexpr int max_recent = 8;
-const QSizeF report_plot_mm{170, 100};
-constexpr int report_dpi = 300;
 
 QString formText(const char* text) {
     return QCoreApplication::translate("MainWindow", text);
@@ -55,14 +54,16 @@ std::string programVersion() {
 
 // A file name or a reason may hold anything: the box shows it as plain text,
 // its controls (a bidirectional override in a name included) as visible
-// escapes, line by line.
-void plainError(QWidget* parent, const QString& text) {
+// escapes, line by line. A technical account, when there is one, waits
+// behind the box's Details.
+void plainError(QWidget* parent, const QString& text, const QString& details = {}) {
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         line = QString::fromStdString(solmet::text::visible_utf8(line.toStdString()));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), lines.join(QLatin1Char('\n')),
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
 }
 
@@ -164,11 +165,21 @@ void AppWindow::resetCase() {
     previous_shape = current_shape = ui->comboBox_shape->currentText();
     historic_pending = false;
     results_panel->clear();
-    // The point of interest belongs to the case set aside.
-    if (auto* point =
-            results_panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_pointOfInterest")))
-        point->clear();
+    results_panel->clearRange();
+    // The point of interest and the range's settings belong to the case set
+    // aside.
+    results_panel->setPointText({});
+    range_settings.reset();
+    stored_results.reset();
     case_incident = {};
+}
+
+solmet::casefile::Case AppWindow::currentCase() const {
+    solmet::casefile::Case c =
+        solmet::app::collect_case(*ui, products, case_incident, programVersion());
+    c.point_ft = results_panel->pointText().toStdString();
+    c.ranges = range_settings;
+    return c;
 }
 
 bool AppWindow::maySetCaseAside() {
@@ -222,9 +233,11 @@ void AppWindow::handleOpen() {
 bool AppWindow::openCase(const QString& path) {
     // Read and checked whole before the form is touched: a file that cannot
     // be opened leaves the case on screen as it was.
-    const auto refuse = [&](const QString& why) {
-        plainError(this, QStringLiteral("Cannot open the case \"%1\".\n\n%2")
-                             .arg(QDir::toNativeSeparators(path), why));
+    const auto refuse = [&](const QString& why, const QString& details = {}) {
+        plainError(this,
+                   QStringLiteral("Cannot open the case \"%1\".\n\n%2")
+                       .arg(QDir::toNativeSeparators(path), why),
+                   details);
         return false;
     };
     // The command line's reader and verdict: a pipe or a device is refused
@@ -238,7 +251,21 @@ bool AppWindow::openCase(const QString& path) {
             names.push_back(products[i].name);
         solmet::casefile::judge_case(c, names);
     } catch (const solmet::casefile::CaseFileError& error) {
-        return refuse(QString::fromStdString(error.what()));
+        // What is wrong with a regular file's content is told from its bytes
+        // (not text at all, empty, damaged at a line); anything else (a pipe,
+        // a device, a file too large) the reader has already said in plain
+        // words.
+        QFile file(path);
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() > static_cast<qint64>(solmet::casefile::max_bytes) ||
+            !file.open(QIODevice::ReadOnly))
+            return refuse(QString::fromStdString(error.what()));
+        solmet::app::CaseFileRefusal refusal =
+            solmet::app::case_file_refusal(error.what(), file.readAll());
+        // The parser's own account, where the reader kept one, is the detail.
+        if (!error.detail().empty() && !refusal.details.isEmpty())
+            refusal.details = solmet::app::printable(error.detail());
+        return refuse(refusal.text, refusal.details);
     }
 
     {
@@ -246,11 +273,25 @@ bool AppWindow::openCase(const QString& path) {
         resetCase();
         solmet::app::type_case(*ui, c, products);
         case_incident = c.incident;
+        range_settings = c.ranges;
+        // Before Compute Length, which computes the point's history with it.
+        results_panel->setPointText(QString::fromStdString(c.point_ft));
         // The results are computed again by this program rather than taken
         // from the file; a refusal or a model error shows as it would for
         // the user's click.
         if (solmet::app::load_inputs_filled(*ui)) ui->pushButton_computeLoad->click();
         if (solmet::app::length_inputs_filled(*ui)) ui->pushButton_computeLength->click();
+        // Results the case held that this version computes otherwise are
+        // told, not silently replaced.
+        const solmet::casefile::Case now = currentCase();
+        stored_results = solmet::app::stored_results_differ(c, now.results);
+        if (stored_results) {
+            const QString note =
+                solmet::app::stored_note(*stored_results, QString::fromStdString(programVersion()));
+            results_panel->showStoredNote(note);
+            // With the model's notes: both go with the results.
+            showModelNotes(model_notes.isEmpty() ? note : note + QLatin1Char(' ') + model_notes);
+        }
     }
     case_path = QFileInfo(path).absoluteFilePath();
     setWindowModified(false);
@@ -290,8 +331,7 @@ bool AppWindow::saveCase(const QString& path) {
     // failed write leaves the old case as it was), and only onto a regular
     // file or a new name, as the command line's --save writes.
     try {
-        const std::string text = solmet::casefile::write_case(
-            solmet::app::collect_case(*ui, products, case_incident, programVersion()));
+        const std::string text = solmet::casefile::write_case(currentCase());
         solmet::casefile::write_output(
             solmet::casefile::output_target(QFile::encodeName(path).toStdString()), text);
     } catch (const solmet::casefile::FileError& error) {
@@ -351,36 +391,29 @@ void AppWindow::handleIncidentDetails() {
 }
 
 solmet::app::ReportContent AppWindow::reportContent() const {
-    solmet::app::ReportContent content;
-    content.program = QString::fromStdString(programVersion());
-    content.generated = QDateTime::currentDateTime();
-    content.incident = case_incident;
-    content.inputs = solmet::app::input_lines(*ui);
-    content.results = solmet::app::result_lines(*ui);
-    if (results_panel->hasRun()) {
-        content.results += solmet::app::form_rows(
-            results_panel->findChild<QWidget*>(QStringLiteral("groupBox_figures")));
-        content.figures.append(
-            {QStringLiteral("Peak concentration along the stream"),
-             solmet::app::plotImage(*results_panel->profilePlot(), report_plot_mm, report_dpi)});
-        if (!results_panel->historyPlot()->isEmpty()) {
-            content.point = solmet::app::form_rows(
-                results_panel->findChild<QWidget*>(QStringLiteral("groupBox_point")));
-            content.figures.append({QStringLiteral("Concentration at the point of interest"),
-                                    solmet::app::plotImage(*results_panel->historyPlot(),
-                                                           report_plot_mm, report_dpi)});
-        }
-    }
-    if (results_panel->hasRange()) {
-        for (const auto& [label, value] : results_panel->rangeLines())
-            content.range.append({label, value});
-    }
-    content.assumptions = QString::fromUtf8(solmet::app::assumptions_text);
-    content.disclaimer = QString::fromUtf8(solmet::app::disclaimer_text);
-    return content;
+    solmet::app::ReportCase rc;
+    rc.kase = currentCase();
+    rc.identity =
+        case_path.isEmpty() ? QStringLiteral("Untitled case") : QFileInfo(case_path).fileName();
+    // Only a calculation whose results the form still shows.
+    if (results_panel->hasRun()) rc.trace = shown_trace;
+    if (results_panel->hasRange()) rc.range = results_panel->range();
+    rc.stored = stored_results;
+    return solmet::app::report_content(rc, QString::fromStdString(programVersion()),
+                                       QDateTime::currentDateTime());
+}
+
+// A report of a form with no results would be pages of blanks: refused, with
+// what to do, before any file or printer is chosen.
+bool AppWindow::refuseEmptyReport() {
+    if (!currentCase().results.empty()) return false;
+    plainError(this, QStringLiteral("There are no results to report: compute the load and the "
+                                    "affected reach first (Compute Load, then Compute Length)."));
+    return true;
 }
 
 void AppWindow::handleExportReport() {
+    if (refuseEmptyReport()) return;
     const QFileInfo source(case_path);
     const QString start = case_path.isEmpty()
                               ? QDir::home().filePath(QStringLiteral("report.pdf"))
@@ -400,6 +433,7 @@ void AppWindow::handleExportReport() {
 }
 
 void AppWindow::handlePrint() {
+    if (refuseEmptyReport()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(solmet::app::report_page_size(QLocale())));
     QPrintDialog dialog(&printer, this);

@@ -6,6 +6,7 @@
 #include "AppWindow.hpp"
 
 #include "field_check.hpp"
+#include "field_mark.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QAbstractItemView>
@@ -15,27 +16,15 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QStatusBar>
+
+#include <utility>
 
 namespace {
 
 using solmet::text::FieldNeed;
 
-// A red frame around the field's own (orange) input colour: a style sheet
-// border alone would paint the field white.
-QString problemStyle(const QLineEdit* field) {
-    return QStringLiteral("QLineEdit { border: 2px solid rgb(204, 0, 0); border-radius: 2px; "
-                          "background-color: %1; }")
-        .arg(field->palette().color(QPalette::Active, QPalette::Base).name());
-}
-
-void markField(QLineEdit* field, FieldNeed need) {
-    const auto problem = solmet::text::field_problem(field->text().toStdString(), need);
-    const QString style = problem ? problemStyle(field) : QString();
-    const QString tip = problem ? QString::fromStdString(*problem) : QString();
-    // Restyling repolishes the field; skip it while the verdict stays.
-    if (field->styleSheet() != style) field->setStyleSheet(style);
-    if (field->toolTip() != tip) field->setToolTip(tip);
-}
+using solmet::app::markField;
 
 bool isBrowsingKey(const QKeyEvent* key) {
     return key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
@@ -47,17 +36,37 @@ bool isBrowsingKey(const QKeyEvent* key) {
 void AppWindow::watchFieldText() {
     // textChanged, not textEdited: a field emptied by the program loses its
     // mark with its text.
-    const auto watch = [this](QLineEdit* field, FieldNeed need) {
-        connect(field, &QLineEdit::textChanged, this, [field, need] { markField(field, need); });
+    const auto watch = [this](QLineEdit* field, const QLabel* label, FieldNeed need) {
+        connect(field, &QLineEdit::textChanged, this, [this, field, label, need] {
+            markField(field, need);
+            showMarkReason(label->text(), field->toolTip());
+        });
     };
-    for (QLineEdit* positive :
-         {ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth, ui->lineEdit_ellipseR1,
-          ui->lineEdit_ellipseR2, ui->lineEdit_circleRadius, ui->lineEdit_applicationRate,
-          ui->lineEdit_streamWidth, ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity}) {
-        watch(positive, FieldNeed::positive);
-    }
-    watch(ui->lineEdit_slope, FieldNeed::optional_non_negative);
+    const std::pair<QLineEdit*, const QLabel*> positive[] = {
+        {ui->lineEdit_rectangleLength, ui->label_rectangleLength},
+        {ui->lineEdit_rectangleWidth, ui->label_rectangleWidth},
+        {ui->lineEdit_ellipseR1, ui->label_ellipseR1},
+        {ui->lineEdit_ellipseR2, ui->label_ellipseR2},
+        {ui->lineEdit_circleRadius, ui->label_circleRadius},
+        {ui->lineEdit_applicationRate, ui->label_applicationRate},
+        {ui->lineEdit_streamWidth, ui->label_streamWidth},
+        {ui->lineEdit_streamDepth, ui->label_streamDepth},
+        {ui->lineEdit_streamVelocity, ui->label_streamVelocity}};
+    for (const auto& [field, label] : positive)
+        watch(field, label, FieldNeed::positive);
+    watch(ui->lineEdit_slope, ui->label_slope, FieldNeed::optional_non_negative);
     ui->centralwidget->installEventFilter(this);
+}
+
+void AppWindow::showMarkReason(const QString& label, const QString& reason) {
+    // The reason of the mark just set, where the eye finds it without a
+    // hover; the field's own reason goes with its mark.
+    const QString message = reason.isEmpty() ? QString() : label + QStringLiteral(": ") + reason;
+    if (!message.isEmpty()) {
+        statusBar()->showMessage(message);
+    } else if (statusBar()->currentMessage().startsWith(label + QStringLiteral(": "))) {
+        statusBar()->clearMessage();
+    }
 }
 
 void AppWindow::keepLabelsWhole() {

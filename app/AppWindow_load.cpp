@@ -4,8 +4,12 @@
 
 #include "AppWindow.hpp"
 
+#include "field_check.hpp"
 #include "field_text.hpp"
 #include "ui_GUI_layout.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,10 +84,42 @@ void AppWindow::handleComputeLoadButton() {
     } catch (const FieldNotANumber& refused) {
         return showFieldRefusal(refused);
     }
+    // A negative or infinite size or rate makes no drop: the area and load it
+    // would give ("-0.1") are no result. Zero passes: it makes a load of 0,
+    // which Compute Length explains.
+    if (const auto refused = dropRefusal()) {
+        clearFields({ui->lineEdit_area, ui->lineEdit_load});
+        return showFieldRefusal(*refused);
+    }
     ui->lineEdit_area->setText(fieldText(solmet::text::rounded(area, 1)));
     // The load uses the area as computed, not the one-decimal area on screen.
     const double load = solmet::calculate_load(mix_ratio, application_rate, area);
     ui->lineEdit_load->setText(fieldText(solmet::text::rounded(load, 1)));
+}
+
+std::optional<AppWindow::FieldNotANumber> AppWindow::dropRefusal() const {
+    std::vector<std::pair<const QLineEdit*, const QLabel*>> inputs;
+    if (current_shape == QLatin1String("Rectangle")) {
+        inputs = {{ui->lineEdit_rectangleLength, ui->label_rectangleLength},
+                  {ui->lineEdit_rectangleWidth, ui->label_rectangleWidth}};
+    } else if (current_shape == QLatin1String("Ellipse")) {
+        inputs = {{ui->lineEdit_ellipseR1, ui->label_ellipseR1},
+                  {ui->lineEdit_ellipseR2, ui->label_ellipseR2}};
+    } else {
+        inputs = {{ui->lineEdit_circleRadius, ui->label_circleRadius}};
+    }
+    inputs.push_back({ui->lineEdit_applicationRate, ui->label_applicationRate});
+    for (const auto& [field, label] : inputs) {
+        const std::string typed = field->text().toStdString();
+        const auto problem = solmet::text::field_problem(typed, solmet::text::FieldNeed::positive);
+        const auto value = solmet::text::parse_number(typed);
+        if (!problem || (value && *value == 0)) continue;
+        // The reason the field's red mark gives.
+        return FieldNotANumber{
+            QStringLiteral("%1, \"%2\": %3")
+                .arg(label->text(), field->text(), QString::fromStdString(*problem))};
+    }
+    return std::nullopt;
 }
 
 double AppWindow::calculateArea() const {

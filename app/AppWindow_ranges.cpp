@@ -12,6 +12,7 @@
 
 #include "RangesDialog.hpp"
 #include "field_text.hpp"
+#include "report_text.hpp"
 #include "ui_GUI_layout.h"
 
 #include <QAction>
@@ -50,30 +51,6 @@ namespace {
 // What the worker hands back: the range, or the message of the error that
 // stopped the whole run.
 using RangeOutcome = std::variant<solmet::RangeResult, QString>;
-
-solmet::app::RangeData rangeData(const solmet::RangeResult& r) {
-    solmet::app::RangeData d;
-    d.samples = r.samples;
-    d.ran = r.ran;
-    d.failed = r.failed;
-    d.reach_ft = {r.reach_ft.p5, r.reach_ft.p50, r.reach_ft.p95, r.reach_ft.min, r.reach_ft.max};
-    d.exposure_s = {r.exposure_s.p5, r.exposure_s.p50, r.exposure_s.p95, r.exposure_s.min,
-                    r.exposure_s.max};
-    for (const solmet::FailureGroup& f : r.failures)
-        d.failures.push_back({f.kind, f.message, f.count});
-    for (const solmet::SampleOutcome& o : r.outcomes) {
-        if (!o.ran) continue;
-        d.reach_samples_ft.push_back(o.reach_ft);
-        d.exposure_samples_s.push_back(o.exposure_s);
-    }
-    return d;
-}
-
-solmet::Shape shapeOf(const QString& text) {
-    if (text == QLatin1String("Ellipse")) return solmet::Shape::ellipse;
-    if (text == QLatin1String("Circle")) return solmet::Shape::circle;
-    return solmet::Shape::rectangle;
-}
 
 } // namespace
 
@@ -119,36 +96,19 @@ void AppWindow::handleRanges() {
     if (ui->comboBox_shape->currentIndex() == 0) return showError("Choose an Errant Drop Shape!");
     if (ui->comboBox_product->currentIndex() == 0) return showError("Choose a Product!");
 
-    using solmet::app::RangedInput;
-    solmet::app::RangeForm form;
-    form.shape = shapeOf(current_shape);
-    form.product = static_cast<std::size_t>(ui->comboBox_product->currentIndex());
-    form.product_name = ui->comboBox_product->currentText();
-    form.toxicity = ui->lineEdit_toxicity->text();
-    const auto input = [&](RangedInput id, const QLabel* label, const QLineEdit* field) {
-        form.inputs.push_back({id, label->text(), field->text()});
-    };
-    switch (form.shape) {
-    case solmet::Shape::rectangle:
-        input(RangedInput::drop_length, ui->label_rectangleLength, ui->lineEdit_rectangleLength);
-        input(RangedInput::drop_width, ui->label_rectangleWidth, ui->lineEdit_rectangleWidth);
-        break;
-    case solmet::Shape::ellipse:
-        input(RangedInput::r1, ui->label_ellipseR1, ui->lineEdit_ellipseR1);
-        input(RangedInput::r2, ui->label_ellipseR2, ui->lineEdit_ellipseR2);
-        break;
-    case solmet::Shape::circle:
-        input(RangedInput::radius, ui->label_circleRadius, ui->lineEdit_circleRadius);
-        break;
-    }
-    input(RangedInput::rate, ui->label_applicationRate, ui->lineEdit_applicationRate);
-    input(RangedInput::width, ui->label_streamWidth, ui->lineEdit_streamWidth);
-    input(RangedInput::depth, ui->label_streamDepth, ui->lineEdit_streamDepth);
-    input(RangedInput::velocity, ui->label_streamVelocity, ui->lineEdit_streamVelocity);
-    input(RangedInput::slope, ui->label_slope, ui->lineEdit_slope);
+    // The form as a case: the dialog reads it as the command line reads a
+    // saved one, and opens with the last run's settings, or the case's.
+    std::optional<solmet::app::RangeForm> form = solmet::app::range_form(currentCase());
+    if (!form) return;
+    form->settings = range_settings.value_or(solmet::casefile::RangeSettings{});
 
-    solmet::app::RangesDialog dialog(form, this);
+    solmet::app::RangesDialog dialog(*form, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    // The settings belong to the case from now on, and stay in the dialog.
+    if (range_settings != dialog.settings()) {
+        range_settings = dialog.settings();
+        markModified();
+    }
     const solmet::app::RangeRequest request = dialog.request();
     startRanges(request.ranges, request.samples, request.seed);
 }
@@ -196,7 +156,7 @@ void AppWindow::startRanges(const solmet::RunRanges& ranges, std::size_t samples
     };
     const RangeRunner runner = run.runner;
     const std::shared_ptr<std::atomic<bool>> cancel = run.cancel; // kept alive by the worker
-    run.worker = QThread::create([this, runner, ranges, options, cancel, stamp] {
+    run.worker = QThread::create([this, runner, ranges, seed, options, cancel, stamp] {
         RangeOutcome outcome;
         try {
             outcome = runner(solmet::RangeInputs(ranges), options);
@@ -205,7 +165,7 @@ void AppWindow::startRanges(const solmet::RunRanges& ranges, std::size_t samples
         }
         QMetaObject::invokeMethod(
             this,
-            [this, outcome = std::move(outcome), stamp] {
+            [this, outcome = std::move(outcome), ranges, seed, stamp] {
                 RangeRun& done = *range_run;
                 if (done.worker) {
                     done.worker->wait();
@@ -227,7 +187,7 @@ void AppWindow::startRanges(const solmet::RunRanges& ranges, std::size_t samples
                             .arg(finished)
                             .arg(result.samples));
                 }
-                results_panel->showRange(rangeData(result));
+                results_panel->showRange(solmet::app::range_data(result, ranges, seed));
             },
             Qt::QueuedConnection);
     });

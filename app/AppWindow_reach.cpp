@@ -91,10 +91,11 @@ void AppWindow::handleComputeLengthButton() {
         trace = spill_tracer(load, width, depth, velocity, Ls, slope, toxicity);
     } catch (const solmet::FatalModelError& fatal) {
         // No influence length for this load (a load shown as "0.0" ends
-        // here). The user keeps every input to mend it; no result stands.
+        // here, and the model says so). The user keeps every input to mend
+        // it; no result stands.
         clearFields({ui->lineEdit_exposureTime, ui->lineEdit_reachLength});
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(fatal.title()),
-                        QString::fromUtf8(fatal.text()), QMessageBox::Ok, this);
+                        QString::fromUtf8(fatal.what()), QMessageBox::Ok, this);
         box.exec();
         return;
     } catch (const std::exception& error) {

@@ -50,8 +50,16 @@ void AppWindow::buildResultsPanel() {
     connect(ui->lineEdit_reachLength, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) return;
         results_panel->clear();
-        statusBar()->clearMessage(); // the model's notes went with the results
+        shown_trace.reset();
+        stored_results.reset();
+        showModelNotes({}); // the model's notes went with the results
     });
+    // The point of interest is part of the case: marked as typed, saved with
+    // it.
+    connect(results_panel, &solmet::app::ResultsPanel::pointEdited, this,
+            &AppWindow::markModified);
+    connect(results_panel, &solmet::app::ResultsPanel::pointMarkChanged, this,
+            &AppWindow::showMarkReason);
 }
 
 void AppWindow::showProfile(const solmet::app::RunFigures& figures,
@@ -65,10 +73,7 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     QStringList notes;
     for (const std::string& note : trace.notes)
         notes << QString::fromStdString(note);
-    if (notes.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(notes.join(' '));
+    showModelNotes(notes.join(' '));
 
     // A driver that gave the two results only (a test's stand-in) has no
     // trace to draw.
@@ -77,7 +82,16 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     // asked for later is always of the inputs this profile belongs to, and
     // the panel drops the provider with the results when an input changes.
     auto kept = std::make_shared<const solmet::SpillTrace>(trace);
+    shown_trace = kept;
     showProfile(solmet::app::runFigures(trace),
                 solmet::app::profileData(solmet::spill_profile(trace)),
                 [kept](double x_ft) { return solmet::app::historyAt(*kept, x_ft); });
+}
+
+void AppWindow::showModelNotes(const QString& notes) {
+    // Only the notes go: a field's mark may hold the bar meanwhile.
+    if (!model_notes.isEmpty() && statusBar()->currentMessage() == model_notes)
+        statusBar()->clearMessage();
+    model_notes = notes;
+    if (!notes.isEmpty()) statusBar()->showMessage(notes);
 }

@@ -6,7 +6,8 @@
 // shown and stay fixed. The dialog computes nothing: it reads the typed values
 // by the field text rules and gives the model's range inputs.
 
-#include "uncertainty_range.hpp"
+#include "case_file.hpp"
+#include "range_settings.hpp"
 
 #include <QDialog>
 #include <QString>
@@ -19,45 +20,6 @@
 class QLineEdit;
 
 namespace solmet::app {
-
-// The inputs that may be given as a range.
-enum class RangedInput {
-    drop_length,
-    drop_width,
-    r1,
-    r2,
-    radius,
-    rate,
-    width,
-    depth,
-    velocity,
-    slope
-};
-
-// What the form shows when the dialog opens.
-struct RangeForm {
-    Shape shape = Shape::rectangle;
-    std::size_t product = 0; // catalogue index, 1 and up
-    QString product_name;
-    QString toxicity; // mg/L, as the form shows it
-    // One input of the form: its label with its unit ("Stream Width (feet)")
-    // and its text. The drop's dimensions are those of `shape` only.
-    struct Input {
-        RangedInput id;
-        QString label;
-        QString text;
-    };
-    std::vector<Input> inputs;
-};
-
-// What a run of the range needs.
-struct RangeRequest {
-    RunRanges ranges;
-    std::size_t samples = default_range_samples;
-    std::uint64_t seed = default_range_seed;
-};
-
-inline constexpr std::size_t max_range_samples = 20000;
 
 class RangesDialog : public QDialog {
     Q_OBJECT
@@ -75,9 +37,13 @@ class RangesDialog : public QDialog {
     QLineEdit* highField(RangedInput id) const;
     QLineEdit* samplesField() const { return samples; }
     QLineEdit* seedField() const { return seed; }
+    // The texts in the dialog now, for the rows it shows.
+    casefile::RangeSettings settings() const;
 
   public slots:
-    // Run: refuses in an "Error" box and stays open, or closes accepted.
+    // Run: refuses in an "Error" box and stays open; says so and stays open
+    // when every input is fixed (the range would be the single result); or
+    // closes accepted.
     void accept() override;
 
   private:
@@ -87,9 +53,6 @@ class RangesDialog : public QDialog {
         QLineEdit* high;
     };
     const Row* row(RangedInput id) const;
-    // The range of one row into `out`, or the refusal of its texts. `out`
-    // stays empty when the row and the form leave the slope unknown.
-    std::optional<QString> readRow(const Row& r, std::optional<Range>& out) const;
 
     RangeForm form;
     std::vector<Row> rows;

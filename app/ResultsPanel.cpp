@@ -6,7 +6,10 @@
 #include "HistoryPlot.hpp"
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
+#include "field_check.hpp"
+#include "field_mark.hpp"
 #include "field_text.hpp"
+#include "range_plots.hpp"
 #include "readable.hpp"
 
 #include <QFormLayout>
@@ -31,9 +34,9 @@ QString qs(const std::string& text) {
 }
 
 // A figure: selectable, so that it can be copied into a report.
-QLabel* figure(QWidget* parent, const char* name) {
+QLabel* figure(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -69,9 +72,11 @@ void describePlot(QwtPlot* plot, const QString& figures) {
     plot->canvas()->setAccessibleDescription(figures);
 }
 
-QString timeText(double t_s) {
-    return QStringLiteral("%1 (%2)").arg(qs(text::hours_minutes(t_s)), qs(text::hours_text(t_s)));
+QLabel* figure(QWidget* parent, const char* name) {
+    return figure(parent, QLatin1String(name));
 }
+
+const QString point_label_text = QStringLiteral("Point of interest (feet downstream)");
 
 } // namespace
 
@@ -85,22 +90,12 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     figures->setObjectName(QStringLiteral("groupBox_figures"));
     auto* figures_form = new QFormLayout(figures);
     figures_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    reach = figure(figures, "label_reachMilesKm");
-    exposure = figure(figures, "label_exposureHoursMinutes");
-    starting_order = figure(figures, "label_startingOrder");
-    orders_crossed = figure(figures, "label_ordersCrossed");
-    dispersion = figure(figures, "label_dispersion");
-    initial_concentration = figure(figures, "label_initialConcentration");
-    misapplication_length = figure(figures, "label_misapplicationLength");
-    figures_form->addRow(QStringLiteral("Affected reach:"), reach);
-    figures_form->addRow(QStringLiteral("Longest exposure:"), exposure);
-    figures_form->addRow(QStringLiteral("Starting stream order:"), starting_order);
-    figures_form->addRow(QStringLiteral("Orders crossed:"), orders_crossed);
-    figures_form->addRow(QStringLiteral("Dispersion coefficient:"), dispersion);
-    figures_form->addRow(QStringLiteral("Initial concentration:"), initial_concentration);
-    figures_form->addRow(QStringLiteral("Misapplication length:"), misapplication_length);
-    misapplication_length->setToolTip(
+    // The lines the report prints too: their names and labels, values later.
+    addLines(figures, figures_form, figure_lines(RunFigures{}));
+    rows[QStringLiteral("label_misapplicationLength")].value->setToolTip(
         QStringLiteral("the drop's longest dimension, assumed to lie along the stream"));
+    stored_note = figure(figures, "label_storedResults");
+    figures_form->addRow(stored_note);
     layout->addWidget(figures);
     buildRangeSection();
     layout->addWidget(range_box);
@@ -113,7 +108,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     auto* point = new QGroupBox(QStringLiteral("Point of interest"), this);
     point->setObjectName(QStringLiteral("groupBox_point"));
     auto* point_form = new QFormLayout(point);
-    point_label = new QLabel(QStringLiteral("Point of interest (feet downstream)"), point);
+    point_label = new QLabel(point_label_text, point);
     point_label->setObjectName(QStringLiteral("label_pointOfInterest"));
     point_field = new QLineEdit(point);
     point_field->setObjectName(QStringLiteral("lineEdit_pointOfInterest"));
@@ -127,16 +122,8 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     point_field->setPalette(input);
     point_label->setBuddy(point_field);
     point_form->addRow(point_label, point_field);
-    arrival = figure(point, "label_arrival");
-    peak_time = figure(point, "label_peakTime");
-    clear_time = figure(point, "label_clearTime");
-    peak_concentration = figure(point, "label_peakConcentration");
-    point_note = figure(point, "label_pointNote");
-    point_form->addRow(QStringLiteral("Arrival above the toxicity value:"), arrival);
-    point_form->addRow(QStringLiteral("Peak:"), peak_time);
-    point_form->addRow(QStringLiteral("Clear again:"), clear_time);
-    point_form->addRow(QStringLiteral("Peak concentration:"), peak_concentration);
-    point_form->addRow(point_note);
+    addLines(point, point_form, point_lines(HistoryData{}, 0));
+    point_note = rows[QStringLiteral("label_pointNote")].value;
     layout->addWidget(point);
 
     history_plot = new HistoryPlot(this);
@@ -147,10 +134,60 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
 
     connect(point_field, &QLineEdit::returnPressed, this, &ResultsPanel::computePoint);
     connect(point_field, &QLineEdit::textEdited, this, &ResultsPanel::clearPoint);
-    connect(profile_plot, &ProfilePlot::pointPicked, this, &ResultsPanel::setPoint);
+    connect(point_field, &QLineEdit::textEdited, this, &ResultsPanel::pointEdited);
+    // Marked as typed, like every field of the form: a distance downstream
+    // is a finite number above zero. The tooltip keeps its hint unmarked.
+    connect(point_field, &QLineEdit::textChanged, this, [this] {
+        const auto problem =
+            text::field_problem(point_field->text().toStdString(), text::FieldNeed::positive);
+        const QString style = problem ? problemStyle(point_field) : QString();
+        if (point_field->styleSheet() != style) point_field->setStyleSheet(style);
+        const QString reason = problem ? qs(*problem) : QString();
+        point_field->setToolTip(
+            problem ? reason
+                    : QStringLiteral("Distance downstream of the upstream end of the drop; "
+                                     "Enter computes. A click on the profile sets it too."));
+        emit pointMarkChanged(point_label_text, reason);
+    });
+    connect(profile_plot, &ProfilePlot::pointPicked, this, [this](double x_ft) {
+        setPoint(x_ft);
+        emit pointEdited();
+    });
 
     clear();
     clearRange();
+}
+
+void ResultsPanel::addLines(QWidget* group, QFormLayout* form, const QList<TextLine>& lines) {
+    for (const TextLine& line : lines) {
+        QLabel* value = figure(group, line.name);
+        QLabel* label = nullptr;
+        if (line.label.isEmpty()) {
+            form->addRow(value);
+        } else {
+            label = new QLabel(line.label + QLatin1Char(':'), group);
+            form->addRow(label, value);
+        }
+        rows.insert(line.name, {label, value});
+    }
+}
+
+void ResultsPanel::showLines(const QList<TextLine>& lines) {
+    for (const TextLine& line : lines) {
+        const auto it = rows.find(line.name);
+        if (it == rows.end()) continue;
+        it->value->setText(line.value);
+        it->value->setVisible(!line.value.isEmpty());
+        if (it->label) it->label->setVisible(!line.value.isEmpty());
+    }
+}
+
+void ResultsPanel::hideLines(const QList<TextLine>& lines) {
+    for (const TextLine& line : lines) {
+        const auto it = rows.find(line.name);
+        if (it == rows.end()) continue;
+        it->value->clear();
+    }
 }
 
 void ResultsPanel::setPointHistoryProvider(PointHistoryProvider history_at) {
@@ -160,45 +197,44 @@ void ResultsPanel::setPointHistoryProvider(PointHistoryProvider history_at) {
 void ResultsPanel::showRun(const RunFigures& f, const ProfileData& profile) {
     has_run = true;
     Ct_mg_l = f.Ct_mg_l;
-    reach->setText(QStringLiteral("%1 ft, %2")
-                       .arg(qs(text::whole(f.reach_ft)), qs(text::miles_km(f.reach_ft))));
-    exposure->setText(timeText(f.exposure_s));
-    starting_order->setText(QString::number(f.starting_order));
-    QStringList crossed;
-    for (int order : f.orders_crossed)
-        crossed << QString::number(order);
-    orders_crossed->setText(crossed.isEmpty() ? QStringLiteral("none (the reach ends in the "
-                                                               "starting order)")
-                                              : crossed.join(QStringLiteral(", ")));
-    dispersion->setText(qs(text::significant(f.K_m2_s, 3)) + QStringLiteral(" m\u00b2/s"));
-    initial_concentration->setText(qs(text::concentration(f.C0_mg_l)));
-    misapplication_length->setText(
-        QStringLiteral("%1 ft, the drop's longest dimension, assumed to lie along the stream")
-            .arg(qs(text::significant(f.Ls_ft, 3))));
+    showLines(figure_lines(f));
     profile_plot->setProfile(profile);
-    describePlot(profile_plot, spokenFigures(reach->parentWidget()));
+    describePlot(profile_plot, spokenFigures(stored_note->parentWidget()));
     clearPoint();
     if (const auto x = text::parse_number(point_field->text().toStdString()))
         computePointAt(*x, false);
 }
 
+void ResultsPanel::showStoredNote(const QString& note) {
+    stored_note->setText(note);
+    stored_note->setVisible(!note.isEmpty());
+}
+
 void ResultsPanel::clear() {
     has_run = false;
     Ct_mg_l = 0;
-    for (QLabel* label : {reach, exposure, starting_order, orders_crossed, dispersion,
-                          initial_concentration, misapplication_length})
-        label->clear();
+    hideLines(figure_lines(RunFigures{}));
+    showStoredNote({});
     profile_plot->clear();
     describePlot(profile_plot, QString());
     clearPoint();
 }
 
 void ResultsPanel::clearPoint() {
-    for (QLabel* label : {arrival, peak_time, clear_time, peak_concentration, point_note})
-        label->clear();
+    hideLines(point_lines(HistoryData{}, 0));
+    point_history.reset();
     history_plot->clear();
     describePlot(history_plot, QString());
     profile_plot->setPointMark(std::nullopt);
+}
+
+QString ResultsPanel::pointText() const {
+    return point_field->text();
+}
+
+void ResultsPanel::setPointText(const QString& typed) {
+    clearPoint();
+    point_field->setText(typed);
 }
 
 void ResultsPanel::setPoint(double x_ft) {
@@ -235,18 +271,10 @@ void ResultsPanel::computePointAt(double x_ft, bool interactive) {
 }
 
 void ResultsPanel::showPointResult(const HistoryData& h) {
-    const bool reached = h.arrival_s && h.clear_s;
-    arrival->setText(reached ? timeText(*h.arrival_s) : QStringLiteral("-"));
-    peak_time->setText(timeText(h.peak_s));
-    clear_time->setText(reached ? timeText(*h.clear_s) : QStringLiteral("-"));
-    const double Ct = h.Ct_mg_l > 0 ? h.Ct_mg_l : Ct_mg_l;
-    peak_concentration->setText(QStringLiteral("%1, %2").arg(
-        qs(text::concentration(h.peak_mg_l)), qs(text::multiple_of_toxicity(h.peak_mg_l, Ct))));
-    point_note->setText(reached ? QStringLiteral("Above the toxicity value for %1.")
-                                      .arg(timeText(*h.clear_s - *h.arrival_s))
-                                : QStringLiteral("never reaches the toxicity value"));
+    showLines(point_lines(h, Ct_mg_l));
+    point_history = h;
     history_plot->setHistory(h);
-    describePlot(history_plot, spokenFigures(arrival->parentWidget()));
+    describePlot(history_plot, spokenFigures(point_note->parentWidget()));
     profile_plot->setPointMark(h.distance_ft);
 }
 
@@ -311,6 +339,9 @@ void ResultsPanel::buildRangeSection() {
             table->addWidget(range_cells[r][c], c + 1, r + 1);
         }
     }
+    // What the percentiles rest on, above them.
+    range_varied = figure(range_box, "label_rangeVaried");
+    box_layout->addWidget(range_varied);
     box_layout->addLayout(table);
     range_samples = figure(range_box, "label_rangeSamples");
     range_failures = figure(range_box, "label_rangeFailures");
@@ -336,25 +367,14 @@ void ResultsPanel::showRange(const RangeData& range) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
             range_cells[r][c]->setText(rangeCell(r, values[r][c]));
-    range_samples->setText(
-        QStringLiteral("%1 samples, %2 failed").arg(range.samples).arg(range.failed));
+    range_varied->setText(QStringLiteral("Varied: ") + varied_text(range));
+    range_samples->setText(samples_text(range));
     QStringList reasons;
     for (const RangeFailure& f : range.failures)
-        reasons << QStringLiteral("%1 × %2: %3").arg(f.count).arg(qs(f.kind), qs(f.message));
+        reasons << failure_text(f);
     range_failures->setText(reasons.join(QLatin1Char('\n')));
     range_failures->setVisible(!reasons.isEmpty());
-    // Reaches under a mile read better in feet, exposures under two hours in
-    // minutes.
-    const bool miles = range.reach_ft.max >= text::ft_per_mile;
-    reach_range_plot->setSamples(range.reach_samples_ft, miles ? text::ft_per_mile : 1,
-                                 miles ? QStringLiteral("Affected reach (mi)")
-                                       : QStringLiteral("Affected reach (ft)"),
-                                 range.reach_ft.p5, range.reach_ft.p50, range.reach_ft.p95);
-    const bool hours = range.exposure_s.max > 2 * 3600.0;
-    exposure_range_plot->setSamples(
-        range.exposure_samples_s, hours ? 3600 : 60,
-        hours ? QStringLiteral("Longest exposure (h)") : QStringLiteral("Longest exposure (min)"),
-        range.exposure_s.p5, range.exposure_s.p50, range.exposure_s.p95);
+    fill_range_plots(range, *reach_range_plot, *exposure_range_plot);
     range_box->setVisible(true);
 }
 
@@ -370,6 +390,7 @@ void ResultsPanel::clearRange() {
     for (auto& row : range_cells)
         for (QLabel* cell : row)
             cell->clear();
+    range_varied->clear();
     range_samples->clear();
     range_failures->clear();
     reach_range_plot->clear();
@@ -380,26 +401,8 @@ void ResultsPanel::clearRange() {
 QList<QPair<QString, QString>> ResultsPanel::rangeLines() const {
     QList<QPair<QString, QString>> lines;
     if (!has_range) return lines;
-    const char* const names[5] = {"5th percentile", "median", "95th percentile", "minimum",
-                                  "maximum"};
-    const auto reach = spreadValues(range_data.reach_ft);
-    const auto exposure = spreadValues(range_data.exposure_s);
-    for (int c = 0; c < 5; ++c) {
-        lines.append({QStringLiteral("Affected reach, %1").arg(QLatin1String(names[c])),
-                      std::isfinite(reach[c])
-                          ? QStringLiteral("%1 ft, %2")
-                                .arg(qs(text::whole(reach[c])), qs(text::miles_km(reach[c])))
-                          : QStringLiteral("-")});
-    }
-    for (int c = 0; c < 5; ++c) {
-        lines.append({QStringLiteral("Longest exposure, %1").arg(QLatin1String(names[c])),
-                      std::isfinite(exposure[c]) ? timeText(exposure[c]) : QStringLiteral("-")});
-    }
-    lines.append({QStringLiteral("Samples"), QString::number(range_data.samples)});
-    QString failed = QString::number(range_data.failed);
-    for (const RangeFailure& f : range_data.failures)
-        failed += QStringLiteral("; %1 × %2: %3").arg(f.count).arg(qs(f.kind), qs(f.message));
-    lines.append({QStringLiteral("Failed samples"), failed});
+    for (const TextLine& line : range_lines(range_data))
+        lines.append({line.label, line.value});
     return lines;
 }
 

@@ -13,13 +13,17 @@
 
 #include "plot_data.hpp"
 #include "range_data.hpp"
+#include "report_text.hpp"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +57,17 @@ class ResultsPanel : public QWidget {
     // Sets the point of interest to x_ft (rounded to whole feet, as shown in
     // the field) and computes its history, as Enter does.
     void setPoint(double x_ft);
+    // The point of interest as typed (a case keeps it), and the same text put
+    // back without computing; the next run computes it.
+    QString pointText() const;
+    void setPointText(const QString& typed);
+    // The history shown at the point of interest; nullopt when none is.
+    const std::optional<HistoryData>& pointHistory() const { return point_history; }
+
+    // A line under the figures saying that the results stored in the case
+    // differed from these, recomputed now; empty takes it away. It goes with
+    // the figures at clear().
+    void showStoredNote(const QString& note);
 
     ProfilePlot* profilePlot() const { return profile_plot; }
     HistoryPlot* historyPlot() const { return history_plot; }
@@ -68,11 +83,19 @@ class ResultsPanel : public QWidget {
     void clearRange();
     bool hasRange() const { return has_range; }
     const RangeData& range() const { return range_data; }
-    // The range as (label, value) lines, in the order shown, for a report;
-    // empty without a range.
+    // The range as (label, value) lines, the report's, in order; empty
+    // without a range.
     QList<QPair<QString, QString>> rangeLines() const;
     RangePlot* reachRangePlot() const { return reach_range_plot; }
     RangePlot* exposureRangePlot() const { return exposure_range_plot; }
+
+  signals:
+    // The user changed the point of interest: typed into its field or
+    // clicked the profile.
+    void pointEdited();
+    // The point field's red mark changed: its label and the reason, empty
+    // when the mark went away.
+    void pointMarkChanged(const QString& label, const QString& reason);
 
   public slots:
     // What Enter in the point field does: reads the distance, asks the
@@ -87,32 +110,34 @@ class ResultsPanel : public QWidget {
     void showPointResult(const HistoryData& history);
     void showError(const QString& text);
     void buildRangeSection();
+    // Rows of label and value in a form layout, one per line of `lines`
+    // (their names and labels), hidden while their value is empty.
+    void addLines(QWidget* group, QFormLayout* form, const QList<TextLine>& lines);
+    void showLines(const QList<TextLine>& lines);
+    void hideLines(const QList<TextLine>& lines);
 
     PointHistoryProvider provider;
     bool has_run = false;
     double Ct_mg_l = 0;
+    std::optional<HistoryData> point_history;
 
-    QLabel* reach;
-    QLabel* exposure;
-    QLabel* starting_order;
-    QLabel* orders_crossed;
-    QLabel* dispersion;
-    QLabel* initial_concentration;
-    QLabel* misapplication_length;
+    struct Row {
+        QLabel* label;
+        QLabel* value;
+    };
+    QMap<QString, Row> rows; // by the value's object name
     ProfilePlot* profile_plot;
     QLabel* point_label;
     QLineEdit* point_field;
-    QLabel* arrival;
-    QLabel* peak_time;
-    QLabel* clear_time;
-    QLabel* peak_concentration;
     QLabel* point_note;
+    QLabel* stored_note;
     HistoryPlot* history_plot;
 
     bool has_range = false;
     RangeData range_data;
     QGroupBox* range_box;
     QLabel* range_cells[3][5]; // [reach ft, reach miles, exposure h:mm][p5 p50 p95 min max]
+    QLabel* range_varied;
     QLabel* range_samples;
     QLabel* range_failures;
     RangePlot* reach_range_plot;

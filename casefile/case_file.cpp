@@ -196,6 +196,42 @@ void check_version(const json& doc) {
     if (below_one) throw CaseFileError("The case file's \"version\" must be 1 or more.");
 }
 
+// The optional keys of the point of interest and the range's settings.
+void put_point_and_ranges(json& doc, const Case& c) {
+    if (!c.point_ft.empty()) doc["point_of_interest_ft"] = c.point_ft;
+    if (!c.ranges) return;
+    json low = json::object(), high = json::object();
+    for (const char* k : input_keys) {
+        if (const auto it = c.ranges->low.find(k); it != c.ranges->low.end()) low[k] = it->second;
+        if (const auto it = c.ranges->high.find(k); it != c.ranges->high.end())
+            high[k] = it->second;
+    }
+    doc["ranges"] = {{"low", std::move(low)},
+                     {"high", std::move(high)},
+                     {"samples", c.ranges->samples},
+                     {"seed", c.ranges->seed}};
+}
+
+void get_point_and_ranges(const json& doc, Case& c) {
+    c.point_ft = text_of(doc, "point_of_interest_ft", "");
+    const json* ranges = member(doc, "ranges");
+    if (!ranges) return;
+    const json empty = json::object();
+    const json& r = object_of(doc, "ranges", empty);
+    RangeSettings settings;
+    const json& low = object_of(r, "low", empty);
+    const json& high = object_of(r, "high", empty);
+    for (const char* k : input_keys) {
+        if (std::string t = text_of(low, k, "ranges.low"); !t.empty())
+            settings.low[k] = std::move(t);
+        if (std::string t = text_of(high, k, "ranges.high"); !t.empty())
+            settings.high[k] = std::move(t);
+    }
+    settings.samples = text_of(r, "samples", "ranges");
+    settings.seed = text_of(r, "seed", "ranges");
+    c.ranges = std::move(settings);
+}
+
 } // namespace
 
 CaseFileError::CaseFileError(const std::string& message, std::string field, std::string problem,
@@ -257,6 +293,7 @@ std::string write_case(const Case& c) {
         if (const auto it = c.results.find(k); it != c.results.end()) results[k] = it->second;
     }
     doc["results"] = std::move(results);
+    put_point_and_ranges(doc, c);
     // Texts are kept byte for byte; invalid UTF-8 typed into a field is
     // replaced rather than making the whole case unwritable.
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -326,6 +363,7 @@ Case read_case(std::string_view bytes) {
         std::string t = text_of(results, k, "results");
         if (!t.empty()) c.results[k] = std::move(t);
     }
+    get_point_and_ranges(doc, c);
     return c;
 }
 

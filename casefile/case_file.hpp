@@ -7,7 +7,13 @@
 //   {"format": "solmet-case", "version": 1, "program": "SOLMET <version>",
 //    "inputs": {"shape": "Rectangle", "product": "...", "drop_length_ft": "30", ...},
 //    "incident": {"name": "...", "latitude": "44.05", ...},
-//    "results": {"area_ft2": "300.0", "load_lb": "20.0", ...}}
+//    "results": {"area_ft2": "300.0", "load_lb": "20.0", ...},
+//    "point_of_interest_ft": "30000",
+//    "ranges": {"low": {"width_ft": "3"}, "high": {"width_ft": "5"},
+//               "samples": "200", "seed": "20260615"}}
+//
+// The point of interest and the ranges are optional keys of version 1: a file
+// without them opens as before, and an older release passes them over.
 
 #include <array>
 #include <cstddef>
@@ -50,6 +56,18 @@ struct Incident {
     bool operator==(const Incident&) const = default;
 };
 
+// The settings of the uncertainty range (the Ranges dialog), each text as
+// typed: a low and a high per input key of input_keys (absent: left blank),
+// the number of samples and the seed.
+struct RangeSettings {
+    std::map<std::string, std::string> low;
+    std::map<std::string, std::string> high;
+    std::string samples;
+    std::string seed;
+
+    bool operator==(const RangeSettings&) const = default;
+};
+
 struct Case {
     std::string shape;                         // the shape list's text ("Rectangle"), "" for none
     std::string product;                       // the product's catalogue name, "" for none
@@ -57,6 +75,8 @@ struct Case {
     Incident incident;
     std::map<std::string, std::string> results; // result_keys -> text as shown (absent: none)
     std::string program;                        // program and version that computed the results
+    std::string point_ft;                // point of interest, ft downstream, as typed ("" none)
+    std::optional<RangeSettings> ranges; // the range's settings, when the case has any
 
     bool operator==(const Case&) const = default;
 };
@@ -112,7 +132,8 @@ std::string write_case(const Case& c);
 // JSON nested deeper than a case ever is, duplicate keys, a document that is
 // not a solmet-case, a version newer than format_version (however large), a
 // value of the wrong type (every value is text), or a latitude or longitude
-// that is not a number within its range. Keys it does not know are passed
+// that is not a number within its range, or range settings that are not
+// texts in objects. Keys it does not know are passed
 // over.
 Case read_case(std::string_view bytes);
 

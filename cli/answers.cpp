@@ -2,8 +2,10 @@
 
 #include "field_text.hpp"
 #include "readable.hpp"
+#include "profile.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace solmet::cli {
@@ -57,6 +59,15 @@ void put_reach_results(Json& j, const ReachResult& out, bool with_trace) {
     j[key::exposure_hours_text] = out.exposure_hours_text;
     j[key::reach] = out.trace.L3;
     j[key::reach_length_text] = out.reach_length_text;
+    // A reach extended past the point where the peak fell below the toxicity
+    // value says where that was, and why it goes on.
+    if (const double x_Ct = extended_reach_crossing(out.trace); !std::isnan(x_Ct)) {
+        j[key::crossing] = x_Ct / ft2m;
+        j[key::reach_extended] =
+            "The first estimate of the reach passed the typical length of the starting stream "
+            "order, so the affected reach is taken to the end of that order, the first "
+            "confluence; the peak concentration falls below the toxicity value at crossing_ft.";
+    }
     j[key::notes] = out.trace.notes;
     if (with_trace) j[key::trace] = trace_json(out.trace);
 }

@@ -31,6 +31,10 @@ inline constexpr const char* exposure_hours = "exposure_hours";
 inline constexpr const char* exposure_hours_text = "exposure_hours_text";
 inline constexpr const char* reach = "reach_ft";
 inline constexpr const char* reach_length_text = "reach_length_text";
+// Where the peak fell below the toxicity value (ft) and why the reach goes on
+// past it, for a reach extended to the end of the starting order only.
+inline constexpr const char* crossing = "crossing_ft";
+inline constexpr const char* reach_extended = "reach_extended";
 inline constexpr const char* trace = "trace";
 inline constexpr const char* notes = "notes"; // list of sentences on how the result was reached
 inline constexpr const char* error = "error";

@@ -339,9 +339,9 @@ Json answer_record(const json& record, bool with_trace) {
         for (const auto& item : results.items())
             answer[item.key()] = item.value();
         return answer;
-    } catch (const FatalModelError&) {
+    } catch (const FatalModelError& e) {
         return error_answer(std::move(answer),
-                            std::string(FatalModelError::title()) + ": " + FatalModelError::text());
+                            std::string(FatalModelError::title()) + ": " + e.what());
     } catch (const ModelError& e) {
         return error_answer(std::move(answer), e.what());
     } catch (const InputProblem& e) {

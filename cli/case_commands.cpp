@@ -54,6 +54,21 @@ std::vector<std::string> product_names() {
     return names;
 }
 
+// Writes all of `bytes`, through interrupted and partial writes. Returns 0 or
+// the errno of the failure.
+int write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 // How a message names the case file read: "standard input" for "-", else the
 // name with its controls made visible.
 std::string case_name(const std::string& path) {
@@ -208,51 +223,6 @@ std::string hours_minutes_text(double hours) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%lld:%02lld", m / 60, m % 60);
     return buf;
-}
-
-std::vector<LabelledText> report_inputs(const casefile::Case& c, const RunInputs& in,
-                                        const RunResult& out) {
-    std::vector<LabelledText> lines{{"Errant drop shape", form_shape_name(in.load.drop.shape)}};
-    switch (in.load.drop.shape) {
-    case Shape::rectangle:
-        lines.push_back({"Length (feet)", typed(c, key::drop_length)});
-        lines.push_back({"Width (feet)", typed(c, key::drop_width)});
-        break;
-    case Shape::ellipse:
-        lines.push_back({"Semiminor Axis R1 (feet)", typed(c, key::r1)});
-        lines.push_back({"Semimajor Axis R2 (feet)", typed(c, key::r2)});
-        break;
-    case Shape::circle:
-        lines.push_back({"Radius (feet)", typed(c, key::radius)});
-        break;
-    }
-    lines.push_back({"Retardant product", catalogue().at(in.load.product).name});
-    lines.push_back(
-        {"Mix Ratio of tank mix (pounds per gallon)", text::shortest(out.load.mix_ratio)});
-    lines.push_back({"Application Rate (gallons per 100 square feet)", typed(c, key::rate)});
-    lines.push_back({"Toxicity Value (mg / L)", text::shortest(out.load.toxicity)});
-    lines.push_back({"Stream Width (feet)", typed(c, key::width)});
-    lines.push_back({"Stream Depth (feet)", typed(c, key::depth)});
-    lines.push_back({"Stream Velocity (feet per second)", typed(c, key::velocity)});
-    const std::string slope = typed(c, key::slope);
-    lines.push_back({"Slope (percent)", slope.empty() ? "not given" : slope});
-    return lines;
-}
-
-std::vector<LabelledText> report_results(const RunResult& out) {
-    std::vector<LabelledText> lines{
-        {"Area (square feet)", out.load.area_text},
-        {"Load of tank mix delivered to stream (pounds)", out.load.load_text},
-        {"Discharge (cubic feet per second)", out.reach.discharge_text},
-        {"Maximum exposure time over toxicity value (hours)", out.reach.exposure_hours_text},
-        {"Maximum exposure time over toxicity value (h:mm)", hours_minutes_text(out.reach.hours)},
-        {"Affected reach length (feet)", out.reach.reach_length_text},
-        {"Affected reach length (miles)", miles_text(out.reach.trace.L3)},
-        {"Affected reach length (kilometres)", kilometres_text(out.reach.trace.L3)}};
-    if (out.load.historic) lines.push_back({"Warning", historic_warning});
-    for (const std::string& note : out.reach.trace.notes)
-        lines.push_back({"Note", note});
-    return lines;
 }
 
 } // namespace solmet::cli

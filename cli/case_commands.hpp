@@ -87,20 +87,4 @@ std::string miles_text(double feet);
 std::string kilometres_text(double feet);
 std::string hours_minutes_text(double hours);
 
-// One labelled line of the report: "Stream Width (feet)", "10".
-struct LabelledText {
-    std::string label;
-    std::string value;
-};
-
-// The report's inputs: the shape and its dimensions, the product with its mix
-// ratio and toxicity value, the rate and the stream, each text as typed and
-// labelled as on the form.
-std::vector<LabelledText> report_inputs(const casefile::Case& c, const RunInputs& in,
-                                        const RunResult& out);
-
-// The report's results: the form's texts, then the reach and the exposure in
-// readable units.
-std::vector<LabelledText> report_results(const RunResult& out);
-
 } // namespace solmet::cli

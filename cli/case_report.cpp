@@ -55,7 +55,8 @@ std::string write_case_report(const casefile::Case& c, const RunInputs& in, cons
             return "the report module " + place.string() + " has no report writer";
         // The module stays loaded: Qt keeps state until the process ends.
         std::string pdf;
-        if (std::string why = entry()(c, in, out, program, pdf); !why.empty()) return why;
+        if (std::string why = entry()(c, in, out, program, pdf, case_path); !why.empty())
+            return why;
         try {
             casefile::write_output(target, pdf);
         } catch (const casefile::FileError& e) {

@@ -13,18 +13,22 @@
 
 namespace solmet::cli {
 
-// Lays out the report of case `c`, computed again as `in` and `out`, as the
-// bytes of a PDF in `pdf`, on the page size of the user's locale (A4 or US
-// Letter). Always on Qt's offscreen platform, whatever QT_QPA_PLATFORM says:
-// a report needs fonts and a paint engine, not a display, and the same case
-// gives the same pages everywhere. Returns "" or why it could not be made.
+// Lays out the report of case `c` (read from `case_path`; "" or "-" for
+// standard input), computed again as `in` and `out`, as the bytes of a PDF in
+// `pdf`, on the page size of the user's locale (A4 or US Letter): the
+// document the window's Export Report writes of the same case, with its point
+// of interest and the range its settings make. Always on Qt's offscreen
+// platform, whatever QT_QPA_PLATFORM says: a report needs fonts and a paint
+// engine, not a display, and the same case gives the same pages everywhere.
+// Returns "" or why it could not be made.
 using CaseReportWriter = std::string (*)(const casefile::Case& c, const RunInputs& in,
                                          const RunResult& out, const std::string& program,
-                                         std::string& pdf);
+                                         std::string& pdf, const std::string& case_path);
 
 // The module's writer (in the module).
 std::string render_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                               const std::string& program, std::string& pdf);
+                               const std::string& program, std::string& pdf,
+                               const std::string& case_path);
 
 // Writes the report of case `c` (read from `case_path`) to `pdf_path` by
 // casefile::write_output: "-" or standard output's name writes into standard

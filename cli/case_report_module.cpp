@@ -1,38 +1,42 @@
 #include "case_report.hpp"
 
-#include "CaseReport.hpp"
-#include "ProfilePlot.hpp"
 #include "case_commands.hpp"
-#include "from_model.hpp"
-#include "info_texts.hpp"
-#include "plot_render.hpp"
+#include "range_settings.hpp"
+#include "report_content.hpp"
+#include "report_text.hpp"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 namespace solmet::cli {
 
 namespace {
 
-QList<app::ReportLine> report_lines(const std::vector<LabelledText>& lines) {
-    QList<app::ReportLine> out;
-    for (const LabelledText& l : lines)
-        out.append({QString::fromStdString(l.label), QString::fromStdString(l.value)});
-    return out;
-}
-
-// The plots of the results panel (the profile along the stream and the history
-// at the point of interest), rendered at print resolution. A case file keeps
-// no point of interest, so the command line's report has the profile alone.
-QList<app::ReportFigure> report_figures(const RunResult& out) {
-    app::ProfilePlot plot;
-    plot.setProfile(app::profileData(spill_profile(out.reach.trace)));
-    return {{QStringLiteral("Peak concentration along the stream against the toxicity value; "
-                            "the affected reach shaded, confluences marked with their order"),
-             app::plotImage(plot, QSizeF(170, 100), 300)}};
+// The range the case's settings make, run as the window runs it; nullopt for
+// a case without settings, or settings that make no range the window would
+// run (refused, or nothing varied), which stderr tells.
+std::optional<app::RangeData> case_range(const casefile::Case& c) {
+    if (!c.ranges) return std::nullopt;
+    const std::optional<app::RangeForm> form = app::range_form(c);
+    if (!form) return std::nullopt;
+    if (const auto refusal = app::range_refusal(*form, *c.ranges)) {
+        std::fprintf(stderr,
+                     "solmet-cli report: note: the case's uncertainty range is left out: %s\n",
+                     refusal->toLocal8Bit().constData());
+        return std::nullopt;
+    }
+    const app::RangeRequest request = app::range_request(*form, *c.ranges);
+    if (!app::range_varies(request.ranges)) return std::nullopt;
+    RangeOptions options;
+    options.samples = request.samples;
+    options.seed = request.seed;
+    const RangeInputs in(request.ranges);
+    return app::range_data(run_uncertainty_range(in, options), in, request.seed);
 }
 
 // Qt's complaint that XDG_RUNTIME_DIR is unset (usual where no desktop runs)
@@ -47,7 +51,9 @@ void quiet_runtime_dir_notice(QtMsgType type, const QMessageLogContext& context,
 } // namespace
 
 std::string render_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
-                               const std::string& program, std::string& pdf) {
+                               const std::string& program, std::string& pdf,
+                               const std::string& case_path) {
+    (void)in;
     // A report needs fonts and a paint engine, not a display. Whatever the
     // environment names (xcb without a display aborts Qt's start, "minimal"
     // lays the pages out with other fonts), the report is drawn offscreen.
@@ -58,15 +64,21 @@ std::string render_case_report(const casefile::Case& c, const RunInputs& in, con
     static char* argv[] = {name, nullptr};
     QApplication qt(argc, argv);
 
-    app::ReportContent content;
-    content.program = QString::fromStdString(program);
-    content.generated = QDateTime::currentDateTime();
-    content.incident = c.incident;
-    content.inputs = report_lines(report_inputs(c, in, out));
-    content.results = report_lines(report_results(out));
-    content.figures = report_figures(out);
-    content.assumptions = QString::fromUtf8(app::assumptions_text);
-    content.disclaimer = QString::fromUtf8(app::disclaimer_text);
+    // The same document the window's Export Report writes of this case once
+    // it is opened (and its range run): one builder for both.
+    app::ReportCase rc;
+    rc.kase = c;
+    rc.kase.results = result_texts(out);
+    // A case read from standard input has no name of its own.
+    rc.identity =
+        case_path.empty() || case_path == "-"
+            ? QStringLiteral("Untitled case")
+            : QString::fromStdString(std::filesystem::path(case_path).filename().string());
+    rc.trace = std::make_shared<const SpillTrace>(out.reach.trace);
+    rc.range = case_range(c);
+    rc.stored = app::stored_results_differ(c, rc.kase.results);
+    const app::ReportContent content =
+        app::report_content(rc, QString::fromStdString(program), QDateTime::currentDateTime());
     const QPageSize page(app::report_page_size(QLocale()));
     const QByteArray bytes = app::report_pdf(content, page);
     pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));

@@ -117,9 +117,8 @@ int main(int argc, char** argv) {
     } catch (const InputOutOfRange& e) {
         std::cerr << program << e.what() << '\n';
         return fail(e.what(), sub::exit_failed);
-    } catch (const FatalModelError&) {
-        const std::string what =
-            std::string(FatalModelError::title()) + ": " + FatalModelError::text();
+    } catch (const FatalModelError& e) {
+        const std::string what = std::string(FatalModelError::title()) + ": " + e.what();
         std::cerr << program << what << '\n';
         return fail(what, sub::exit_failed);
     } catch (const ModelError& e) {

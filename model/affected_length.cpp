@@ -240,7 +240,12 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
         // means the root lies outside 1e-4..10 and the solve must find it.
         P1 = crossings.empty() ? solve_root(influence_residual, &params, P0) : crossings.front();
     }
-    if (P1 == 0) throw FatalModelError();
+    if (P1 == 0) {
+        // Nothing in the water is the usual way here; say so rather than
+        // name the equation.
+        if (M == 0) throw ZeroLoadError();
+        throw FatalModelError();
+    }
     const double Lp = P1 * K / U;
 
     // Slug spread over Ls: the distance at which its peak falls to Ct.

@@ -34,8 +34,8 @@ struct AffectedLength {
 // toxicity value Ct (mg/m^3), Manning's n, friction factor f.
 // Returns [Ld, Lp, L0, K]. Inputs are not checked; a NaN K (no dispersion
 // formula reaches Kmin) flows through into the lengths.
-// Throws FatalModelError when the influence-length search ends at P1 = 0 (a
-// load of 0 leads there).
+// Throws FatalModelError when the influence-length search ends at P1 = 0;
+// ZeroLoadError, a FatalModelError, when M is 0, which always leads there.
 AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, double Ls, double S0,
                                      double Ct, double n = 0.04, double f = 0.125);
 

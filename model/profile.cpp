@@ -2,6 +2,7 @@
 
 #include "point_history.hpp"
 #include "slug_passage.hpp"
+#include "stream_order.hpp"
 #include "toolkit.hpp"
 
 #include <algorithm>
@@ -22,7 +23,26 @@ Vector starting_distances(const SpillTrace& tr) {
     return x;
 }
 
+Slug slug_of(const SpillTrace& tr) {
+    return {tr.C0, tr.si.U, tr.K, tr.si.Ls};
+}
+
 } // namespace
+
+double extended_reach_crossing(const SpillTrace& tr) {
+    if (tr.orders.empty() || !(tr.Ld == tr.orders.front().x0)) return NAN;
+    const Slug slug = slug_of(tr);
+    const double Ct = tr.si.Ct;
+    const auto above = [&](double x) { return slug_passage(slug, x, Ct).C_peak > Ct; };
+    double lo = tr.si.Ls, hi = tr.orders.front().x0;
+    if (above(hi) || !above(lo)) return NAN;
+    // The slug's peak falls with distance: halve the bracket around Ct.
+    while (hi - lo > 1e-12 * hi) {
+        const double mid = 0.5 * (lo + hi);
+        (above(mid) ? lo : hi) = mid;
+    }
+    return hi;
+}
 
 SpillProfile spill_profile(const SpillTrace& tr) {
     SpillProfile p;
@@ -30,7 +50,7 @@ SpillProfile spill_profile(const SpillTrace& tr) {
     p.Ld = tr.Ld;
     p.temax = tr.temax;
 
-    const Slug slug{tr.C0, tr.si.U, tr.K, tr.si.Ls};
+    const Slug slug = slug_of(tr);
     const Vector xs = starting_distances(tr);
     p.points.resize(xs.size());
 #pragma omp parallel for schedule(static)
@@ -38,13 +58,31 @@ SpillProfile spill_profile(const SpillTrace& tr) {
         const Passage s = slug_passage(slug, xs[k], tr.si.Ct);
         p.points[k] = {xs[k], tr.SO1, s.C_peak, s.reaches ? s.clear - s.arrival : 0.0};
     }
-    p.n_starting = xs.size();
+    p.x_Ct = extended_reach_crossing(tr);
+    if (!std::isnan(p.x_Ct)) {
+        const auto at = std::lower_bound(p.points.begin(), p.points.end(), p.x_Ct,
+                                         [](const ProfilePoint& q, double x) { return q.x < x; });
+        p.points.insert(at, {p.x_Ct, tr.SO1, tr.si.Ct, 0.0});
+    }
+    p.n_starting = p.points.size();
 
     for (const MarchedOrder& mo : tr.orders) {
         p.confluences.push_back({mo.x0, mo.order});
         for (std::size_t i = 0; i < mo.xd.size(); ++i)
             p.points.push_back(
                 {mo.xd[i], mo.order, mo.Cp[i], mo.exposure_measured ? mo.Tes[i] : NAN});
+    }
+    // A march that stops with the last peak still above Ct ends the reach at
+    // the order's foot, where the next confluence divides that peak by Qr to
+    // Ct or below: the profile steps down there, so that it falls through Ct
+    // where the reach ends.
+    if (!tr.orders.empty()) {
+        const MarchedOrder& last = tr.orders.back();
+        if (!last.xd.empty() && last.Cp.back() > tr.si.Ct && last.order < n_orders) {
+            p.confluences.push_back({last.xd.back(), last.order + 1});
+            // At or below Ct, the halved peak leaves no time above it.
+            p.points.push_back({last.xd.back(), last.order + 1, last.Cp.back() / Qr, 0.0});
+        }
     }
     return p;
 }

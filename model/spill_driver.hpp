@@ -76,7 +76,8 @@ struct SpillTrace {
 // toxicity value that is not positive and finite, a load or slope that is
 // negative or not finite; NetworkRangeError when the stream or the affected
 // reach lies beyond stream order 10; DispersionError when no dispersion formula
-// applies; FatalModelError when the influence length has no solution (load 0).
+// applies; FatalModelError when the influence length has no solution (ZeroLoadError
+// for a load of 0).
 SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, double S0,
                              double Ct, double n = 0.04, double f = 0.125);
 

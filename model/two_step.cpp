@@ -99,10 +99,6 @@ ReachResult compute_reach(const ReachInputs& in) {
     return out;
 }
 
-NothingToCompute::NothingToCompute()
-    : ModelError(std::string("the load delivered to the stream is 0 lb: nothing to compute (") +
-                 FatalModelError::title() + ": " + FatalModelError::text() + ")") {}
-
 RunResult compute_run(const RunInputs& in) {
     RunResult out;
     out.load = compute_load(in.load);

@@ -102,16 +102,12 @@ LoadResult compute_load(const LoadInputs& in);
 ReachResult compute_reach(const ReachInputs& in);
 
 // A drop whose load, as the form shows it, is 0 lb: the stream receives
-// nothing, and the model's point-injection search would fail on it. Thrown
-// instead of the model's fatal error, which it carries as detail.
-class NothingToCompute : public ModelError {
-  public:
-    NothingToCompute();
-};
+// nothing. The model's own error for a load of 0, with its one text.
+using NothingToCompute = ZeroLoadError;
 
 // Step 1, then step 2 with the load as the form shows it (one decimal) and the
 // misapplication length and toxicity value of the drop and the product.
-// Throws NothingToCompute when that load is 0, and the errors of
+// Throws NothingToCompute (ZeroLoadError) when that load is 0, and the errors of
 // compute_reach.
 RunResult compute_run(const RunInputs& in);
 

@@ -40,7 +40,7 @@ QString feet(double x_ft) {
 ProfilePlot::ProfilePlot(QWidget* parent)
     : ExportablePlot(parent), curve(new QwtPlotCurve), Ct_line(new QwtPlotMarker),
       reach_end(new QwtPlotMarker), point_line(new QwtPlotMarker), reach_zone(new QwtPlotZoneItem),
-      hint(new QwtPlotTextLabel) {
+      extension_zone(new QwtPlotZoneItem), hint(new QwtPlotTextLabel) {
     setObjectName(QStringLiteral("profilePlot"));
     QwtText heading(QStringLiteral("Peak concentration along the stream"));
     QFont font = heading.font();
@@ -61,6 +61,12 @@ ProfilePlot::ProfilePlot(QWidget* parent)
     reach_zone->setBrush(QColor(230, 90, 60, 45));
     reach_zone->setPen(QPen(Qt::NoPen));
     reach_zone->setZ(1);
+    // The stretch a reach is extended over past the point where the peak fell
+    // below the toxicity value: the same colour, hatched.
+    extension_zone->setOrientation(Qt::Vertical);
+    extension_zone->setBrush(QBrush(QColor(230, 90, 60, 110), Qt::BDiagPattern));
+    extension_zone->setPen(QPen(Qt::NoPen));
+    extension_zone->setZ(1);
 
     curve->setPen(curve_colour, 2);
     curve->setRenderHint(QwtPlotItem::RenderAntialiased);
@@ -100,10 +106,20 @@ ProfilePlot::ProfilePlot(QWidget* parent)
             });
     canvas()->setCursor(Qt::CrossCursor);
 
-    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{curve, Ct_line, reach_end,
-                                                                 point_line, reach_zone, hint})
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{
+             curve, Ct_line, reach_end, point_line, reach_zone, extension_zone, hint})
         item->attach(this);
     clear();
+}
+
+std::optional<std::pair<double, double>> ProfilePlot::reachShading() const {
+    if (!reach_zone->isVisible()) return std::nullopt;
+    return std::pair{reach_zone->interval().minValue(), reach_zone->interval().maxValue()};
+}
+
+std::optional<std::pair<double, double>> ProfilePlot::extensionShading() const {
+    if (!extension_zone->isVisible()) return std::nullopt;
+    return std::pair{extension_zone->interval().minValue(), extension_zone->interval().maxValue()};
 }
 
 int ProfilePlot::curvePoints() const {
@@ -113,8 +129,8 @@ int ProfilePlot::curvePoints() const {
 void ProfilePlot::removeMarks() {
     // The fixed items stay attached, so that the plot owns and deletes them;
     // they are only hidden.
-    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{curve, Ct_line, reach_end,
-                                                                 point_line, reach_zone, hint})
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{
+             curve, Ct_line, reach_end, point_line, reach_zone, extension_zone, hint})
         item->setVisible(false);
     for (QwtPlotMarker* mark : confluence_marks)
         delete mark; // attached marks detach themselves
@@ -169,8 +185,15 @@ void ProfilePlot::setProfile(const ProfileData& profile) {
     }
     if (std::isfinite(profile.reach_ft) && profile.reach_ft > 0) {
         x_hi = std::max(x_hi, profile.reach_ft);
-        reach_zone->setInterval(std::min(x_lo, profile.reach_ft) / 10, profile.reach_ft);
+        const bool extended = profile.crossing_ft && std::isfinite(*profile.crossing_ft) &&
+                              *profile.crossing_ft > 0 && *profile.crossing_ft < profile.reach_ft;
+        const double above_to = extended ? *profile.crossing_ft : profile.reach_ft;
+        reach_zone->setInterval(std::min(x_lo, above_to) / 10, above_to);
         reach_zone->setVisible(true);
+        if (extended) {
+            extension_zone->setInterval(above_to, profile.reach_ft);
+            extension_zone->setVisible(true);
+        }
         reach_end->setXValue(profile.reach_ft);
         reach_end->setLabel(labelText(
             QStringLiteral("affected reach %1").arg(feet(profile.reach_ft)), toxicity_colour));

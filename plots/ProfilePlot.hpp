@@ -8,6 +8,7 @@
 #include "plot_render.hpp"
 
 #include <optional>
+#include <utility>
 
 class QwtPlotCurve;
 class QwtPlotMarker;
@@ -35,6 +36,11 @@ class ProfilePlot : public ExportablePlot {
     // Marks the point of interest (ft), or removes the mark.
     void setPointMark(std::optional<double> distance_ft);
     std::optional<double> pointMark() const { return point; }
+    // The shaded stretches (ft): the affected reach above the toxicity value,
+    // and the extension to the end of the starting order, hatched; nullopt
+    // for one not shown.
+    std::optional<std::pair<double, double>> reachShading() const;
+    std::optional<std::pair<double, double>> extensionShading() const;
 
   signals:
     // The user clicked the plot at this distance downstream (ft, > 0). Only
@@ -52,6 +58,7 @@ class ProfilePlot : public ExportablePlot {
     QwtPlotMarker* reach_end;
     QwtPlotMarker* point_line;
     QwtPlotZoneItem* reach_zone;
+    QwtPlotZoneItem* extension_zone;
     QwtPlotTextLabel* hint;
     QwtPlotPicker* picker;
     std::vector<QwtPlotMarker*> confluence_marks;

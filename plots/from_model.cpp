@@ -3,6 +3,11 @@
 
 #include "from_model.hpp"
 
+#include "profile.hpp"
+
+#include <algorithm>
+#include <cmath>
+
 namespace solmet::app {
 
 namespace {
@@ -22,6 +27,7 @@ ProfileData profileData(const solmet::SpillProfile& p) {
         d.confluences.push_back({c.x / ft2m, c.order});
     d.Ct_mg_l = p.Ct * l2m3;
     d.reach_ft = p.Ld / ft2m;
+    if (!std::isnan(p.x_Ct)) d.crossing_ft = p.x_Ct / ft2m;
     return d;
 }
 
@@ -30,8 +36,25 @@ RunFigures runFigures(const solmet::SpillTrace& t) {
     f.reach_ft = t.L3;
     f.exposure_s = t.temax;
     f.starting_order = t.SO1;
-    for (const solmet::MarchedOrder& o : t.orders)
-        f.orders_crossed.push_back(o.order);
+    // An order none of whose peaks exceeds Ct was entered below it: the
+    // confluence at its head ended the reach. A march that stops with its last
+    // peak above Ct ends it at the next confluence, which halves that peak.
+    for (const solmet::MarchedOrder& o : t.orders) {
+        const bool above =
+            std::any_of(o.Cp.begin(), o.Cp.end(), [&](double C) { return C > t.si.Ct; });
+        if (above) {
+            f.orders_crossed.push_back(o.order);
+        } else if (!f.fell_below) {
+            f.fell_below = Confluence{o.x0 / ft2m, o.order};
+        }
+    }
+    if (const double x_Ct = solmet::extended_reach_crossing(t); !std::isnan(x_Ct))
+        f.crossing_ft = x_Ct / ft2m;
+    if (!f.fell_below && !t.orders.empty()) {
+        const solmet::MarchedOrder& last = t.orders.back();
+        if (!last.Cp.empty() && last.Cp.back() > t.si.Ct)
+            f.fell_below = Confluence{last.xd.back() / ft2m, last.order + 1};
+    }
     f.K_m2_s = t.K;
     f.C0_mg_l = t.C0 * l2m3;
     f.Ls_ft = t.si.Ls / ft2m;

@@ -19,7 +19,8 @@ struct Confluence {
 };
 
 // Peak concentration along the stream for one calculation. The three point
-// vectors have one entry per distance, in increasing distance.
+// vectors have one entry per point, in increasing distance but for the step
+// down at a confluence, whose two points share its distance.
 struct ProfileData {
     std::vector<double> distances_ft; // ft, > 0
     std::vector<double> peaks_mg_l;   // peak concentration there (mg/L, >= 0)
@@ -27,6 +28,10 @@ struct ProfileData {
     std::vector<Confluence> confluences;
     double Ct_mg_l = 0;  // toxicity value (mg/L, > 0)
     double reach_ft = 0; // affected reach length (ft, >= 0): shaded from the drop to here
+    // Where the peak fell below Ct (ft, < reach_ft) when the reach was
+    // extended past it to the end of the starting order: the extension is
+    // shaded apart. Absent otherwise.
+    std::optional<double> crossing_ft;
 };
 
 // Concentration over time at one point of the stream. When the point never
@@ -49,14 +54,22 @@ using PointHistory = std::variant<HistoryData, std::string>;
 
 // The figures of a calculation shown beside the form's, in the model's units.
 struct RunFigures {
-    double reach_ft = 0;             // affected reach length (ft)
-    double exposure_s = 0;           // longest exposure above Ct (s)
-    int starting_order = 0;          // stream order of the stream that takes the drop
-    std::vector<int> orders_crossed; // orders the cloud went on into, downstream
-    double K_m2_s = 0;               // longitudinal dispersion coefficient (m²/s)
-    double C0_mg_l = 0;              // initial concentration (mg/L)
-    double Ls_ft = 0;                // misapplication length (ft)
-    double Ct_mg_l = 0;              // toxicity value (mg/L)
+    double reach_ft = 0;    // affected reach length (ft)
+    double exposure_s = 0;  // longest exposure above Ct (s)
+    int starting_order = 0; // stream order of the stream that takes the drop
+    // Orders below the starting one that the plume entered with a peak above
+    // Ct, downstream.
+    std::vector<int> orders_crossed;
+    // The confluence where the peak fell to Ct or below and the reach ended,
+    // when a confluence ended it; absent when the reach ends inside an order.
+    std::optional<Confluence> fell_below;
+    // Where the peak fell below Ct (ft) when the reach was extended past it
+    // to the end of the starting order; absent otherwise.
+    std::optional<double> crossing_ft;
+    double K_m2_s = 0;  // longitudinal dispersion coefficient (m²/s)
+    double C0_mg_l = 0; // initial concentration (mg/L)
+    double Ls_ft = 0;   // misapplication length (ft)
+    double Ct_mg_l = 0; // toxicity value (mg/L)
 };
 
 } // namespace solmet::app

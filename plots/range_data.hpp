@@ -4,6 +4,7 @@
 // and its plot never call the model. Lengths in feet, times in seconds.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,18 @@ struct RangeFailure {
     std::size_t count = 0;
 };
 
+// One input the range varied: between low and high in its own unit.
+struct VariedInput {
+    std::string key;   // the case file's input key ("width_ft")
+    std::string label; // the form's label with its unit ("Stream Width (feet)")
+    double low = 0;
+    double high = 0;
+    bool log_uniform = false; // sampled evenly in log(value): high / low > 10
+};
+
 struct RangeData {
+    std::vector<VariedInput> varied; // in the order of the form; the others keep its values
+    std::uint64_t seed = 0;          // of the Latin hypercube: the same seed, the same samples
     std::size_t samples = 0; // asked for
     std::size_t ran = 0;     // ran to a result
     std::size_t failed = 0;  // ran to an error

@@ -152,6 +152,10 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
     html += table(c.inputs);
     html += section("Results");
     html += table(c.results);
+    if (!c.stored.isEmpty()) {
+        html += section("Results stored in the case");
+        html += table(c.stored);
+    }
     if (!c.point.isEmpty()) {
         html += section("Point of interest");
         html += table(c.point);

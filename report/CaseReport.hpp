@@ -38,11 +38,13 @@ struct ReportFigure {
 struct ReportContent {
     QString program;     // "SOLMET 1.0.2"
     QDateTime generated; // date of the report
+    QString identity;    // the case: its file name, or "Untitled case"
     solmet::casefile::Incident incident;
     QList<ReportLine> inputs;    // inputs with their units
     QList<ReportLine> results;   // the form's results and their readable forms
+    QList<ReportLine> stored;    // results the case held that differed; empty when none did
     QList<ReportLine> point;     // times at the point of interest; empty when none is set
-    QList<ReportLine> range;     // percentiles of an uncertainty range; empty when none
+    QList<ReportLine> range;     // what an uncertainty range varied, and its percentiles
     QList<ReportFigure> figures; // the results panel's plots
     QString assumptions;         // plain text of the Assumptions box
     QString disclaimer;          // plain text of the Disclaimer

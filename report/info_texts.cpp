@@ -6,7 +6,9 @@
 
 namespace solmet::app {
 
-// Beta-testing notice, warranty statement and contacts.
+// Beta-testing notice, warranty statement and contacts. The authors are named
+// by role and institution only: no address is given that is not known to
+// reach them.
 const char* const disclaimer_text =
     "This is version 1.0 of the BRAVIK calculator Halvine (SOLMET), released for beta testing by "
     "BRAVIK and other government agencies. The calculator has been tested over a wide range of "
@@ -25,11 +27,9 @@ const char* const disclaimer_text =
     "Lead hydrologist, Ph.D., developer of the stream model          \n"
     "Department of hydraulic and environmental engineering           \n"
     "Partner university of the BRAVIK research programme             \n"
-    "solmet-support@example.org                                      \n"
     "                                                                \n"
     "Research ecologist, Ph.D., stream ecology unit                  \n"
-    "Partner agency, regional aquatic science centre                 \n"
-    "solmet-ecology@example.org";
+    "Partner agency, regional aquatic science centre";
 
 // What the reach estimate rests on, with the works it cites.
 const char* const assumptions_text =

@@ -3,6 +3,7 @@
 // it was; unsaved changes are asked about before they are lost; a failed save
 // keeps what was on disk; the report and the clipboard hold the case.
 
+#include "RangesDialog.hpp"
 #include "case_argument.hpp"
 #include "case_lines.hpp"
 #include "command_line.hpp"
@@ -22,8 +23,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -269,8 +272,15 @@ class CaseWindowTest : public QObject {
         QTest::newRow("newer version")
             << QByteArray("{\"format\": \"solmet-case\", \"version\": 2, \"inputs\": {}}")
             << "newer";
+        // The parser's own account goes behind Details (see the test after).
         QTest::newRow("malformed JSON") << head + "\"inputs\": {\"width_ft\": \"10\",}"
-                                        << "not valid JSON";
+                                        << "damaged at line 1";
+        QTest::newRow("cut short after line 3")
+            << QByteArray("{\n  \"format\": \"solmet-case\",\n  \"version\": 1,\n")
+            << "damaged at line 4";
+        QTest::newRow("a picture")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xd8", 18) << "binary data, not text";
+        QTest::newRow("empty") << QByteArray("\n") << "empty";
         QTest::newRow("number for a text") << head + "\"inputs\": {\"width_ft\": 10}}"
                                            << "must be text";
         QTest::newRow("array for the inputs") << head + "\"inputs\": [\"10\"]}"
@@ -327,11 +337,188 @@ class CaseWindowTest : public QObject {
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QString("Error"));
         QVERIFY2(seen[0].text.contains(why), qPrintable(seen[0].text));
+        // Plain words: no parser's jargon, no stray replacement character.
+        QVERIFY2(!seen[0].text.contains("json.exception"), qPrintable(seen[0].text));
+        QVERIFY2(!seen[0].text.contains(QChar(0xfffd)), qPrintable(seen[0].text));
         QCOMPARE(snapshot(w()), before);
         QCOMPARE(combo(w(), "comboBox_product")->currentText(), QString("Phos-Chek MVP-Fx"));
         QCOMPARE(window->windowTitle(), title);
         QCOMPARE(window->casePath(), QFileInfo(kept).absoluteFilePath());
         QVERIFY(window->isWindowModified());
+    }
+
+    // The point of interest and the range's settings belong to the case:
+    // saved with it, back on Open (the point computed, the settings in the
+    // Ranges dialog); an older case without them opens without them.
+    void pointAndRangeBelongToTheCase_data() {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("withRange");
+        QTest::newRow("point and range") << "60" << true;
+        QTest::newRow("point only") << "150" << false;
+        QTest::newRow("range only") << "" << true;
+        QTest::newRow("neither") << "" << false;
+    }
+    void pointAndRangeBelongToTheCase() {
+        QFETCH(QString, point);
+        QFETCH(bool, withRange);
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        typeText(w(), "lineEdit_pointOfInterest", point);
+        if (!point.isEmpty())
+            QTest::keyClick(edit(w(), "lineEdit_pointOfInterest"), Qt::Key_Return);
+        solmet::casefile::RangeSettings typed;
+        if (withRange) {
+            const auto seen = boxes->capture(
+                [&] { action(w(), "actionRanges")->trigger(); },
+                [&](const SeenBox& box) {
+                    auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                    if (!dialog) return;
+                    dialog->lowField(solmet::app::RangedInput::width)->setText("9");
+                    dialog->highField(solmet::app::RangedInput::width)->setText("11");
+                    dialog->samplesField()->setText("4");
+                    dialog->seedField()->setText("77");
+                    typed = dialog->settings();
+                    QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
+                                      Qt::LeftButton);
+                });
+            QCOMPARE(seen.size(), 1);
+            QTRY_VERIFY(!window->rangesRunning());
+        }
+        QCOMPARE(window->isWindowModified(), true);
+        const QString path = dir->filePath("kept.solmet");
+        QVERIFY(window->saveCase(path));
+        const QByteArray saved = contents(path);
+        QCOMPARE(saved.contains("\"point_of_interest_ft\""), !point.isEmpty());
+        QCOMPARE(saved.contains("\"ranges\""), withRange);
+        QVERIFY(saved.contains("\"version\": 1,"));
+
+        auto opened = freshWindow();
+        QVERIFY(boxes->capture([&] { QVERIFY(opened->openCase(path)); }).isEmpty());
+        QVERIFY(!opened->isWindowModified());
+        QCOMPARE(opened->resultsPanel()->pointText(), point);
+        // The point's history is computed with the results, as Enter would.
+        QCOMPARE(opened->resultsPanel()->pointHistory().has_value(), !point.isEmpty());
+        QCOMPARE(opened->rangeSettings().has_value(), withRange);
+        if (withRange) {
+            QVERIFY(*opened->rangeSettings() == typed);
+            // And the Ranges dialog opens with them.
+            QString low, samples;
+            boxes->capture([&] { action(opened.get(), "actionRanges")->trigger(); },
+                           [&](const SeenBox& box) {
+                               auto* dialog =
+                                   qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                               if (!dialog) return;
+                               low = dialog->lowField(solmet::app::RangedInput::width)->text();
+                               samples = dialog->samplesField()->text();
+                               dialog->reject();
+                           });
+            QCOMPARE(low, QString("9"));
+            QCOMPARE(samples, QString("4"));
+        }
+        // New sets them aside with the case.
+        action(opened.get(), "actionNew")->trigger();
+        QCOMPARE(opened->resultsPanel()->pointText(), QString());
+        QVERIFY(!opened->rangeSettings());
+        opened.reset();
+    }
+
+    // A case whose stored results differ from those this version computes:
+    // the window says so in the status bar and in the panel, and the report
+    // records both; the same case stored alike says nothing.
+    void storedResultsThatDifferAreTold_data() {
+        QTest::addColumn<QByteArray>("stored"); // replaces the saved reach, "" keeps it
+        QTest::addColumn<bool>("told");
+        QTest::newRow("reach stored otherwise") << QByteArray("\"reach_ft\": \"999\"") << true;
+        QTest::newRow("as computed now") << QByteArray() << false;
+    }
+    void storedResultsThatDifferAreTold() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, told);
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        const QString reach = field(w(), "lineEdit_reachLength");
+        const QString path = dir->filePath("stale.solmet");
+        QVERIFY(window->saveCase(path));
+        QByteArray bytes = contents(path);
+        if (!stored.isEmpty()) {
+            bytes.replace("\"reach_ft\": \"" + reach.toUtf8() + "\"", stored);
+            bytes.replace("\"program\": \"" + program.toUtf8() + "\"",
+                          "\"program\": \"SOLMET 0.9\"");
+        }
+        writeFile(path, bytes);
+
+        auto opened = freshWindow();
+        QVERIFY(boxes->capture([&] { QVERIFY(opened->openCase(path)); }).isEmpty());
+        const QString status = opened->statusBar()->currentMessage();
+        auto* note = opened->resultsPanel()->findChild<QLabel*>("label_storedResults");
+        if (!told) {
+            QVERIFY2(!status.contains("stored"), qPrintable(status));
+            QCOMPARE(note->text(), QString());
+            QVERIFY(opened->reportContent().stored.isEmpty());
+            return;
+        }
+        for (const QString& said : {status, note->text()}) {
+            QVERIFY2(said.contains("The results stored in this case (computed by SOLMET 0.9) "
+                                   "differed"),
+                     qPrintable(said));
+            QVERIFY2(said.contains("stored 999, now " + reach), qPrintable(said));
+            QVERIFY2(said.contains("Recomputed with " + program), qPrintable(said));
+        }
+        QVERIFY(note->isVisibleTo(opened->resultsPanel()));
+        const QString pdf = dir->filePath("stale.pdf");
+        QVERIFY(
+            solmet::app::write_report_pdf(opened->reportContent(), pdf, QPageSize(QPageSize::A4))
+                .isEmpty());
+        const QString text = pdfText(pdf);
+        for (const QString& expected : {QString("Results stored in the case"),
+                                        QString("Stored results computed by SOLMET 0.9"),
+                                        "Recomputed with " + program, "stored 999, now " + reach})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text.left(1500)));
+        // An edit makes the results the user's own: the note goes with them.
+        typeAll(opened.get(), {"lineEdit_streamDepth=2"});
+        QCOMPARE(note->text(), QString());
+        QVERIFY(!opened->statusBar()->currentMessage().contains("stored"));
+        opened->setWindowModified(false);
+        opened.reset();
+    }
+
+    // A file the parser refused: plain words in the box, the parser's account
+    // (its bytes escaped) behind Details for whoever mends the file.
+    void fileErrorDetails_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details"); // empty: no Details part
+        QTest::newRow("damaged") << QByteArray("{\"format\": \"solmet-case\",\n\"version\": 1,}")
+                                 << "The file is damaged at line 2"
+                                 << "parse error at line 2";
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x00{\x01", 5)
+                                << "It is not a SOLMET case file: it holds binary data"
+                                << "\\xff";
+        QTest::newRow("newer version, already plain")
+            << QByteArray("{\"format\": \"solmet-case\", \"version\": 7}")
+            << "written by a newer SOLMET"
+            << "";
+    }
+    void fileErrorDetails() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        const QString path = dir->filePath("bad.solmet");
+        writeFile(path, bytes);
+        const auto seen = boxes->capture([&] { QVERIFY(!window->openCase(path)); });
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(text), qPrintable(seen[0].text));
+        QVERIFY2(!seen[0].text.contains("json.exception"), qPrintable(seen[0].text));
+        if (details.isEmpty()) {
+            QCOMPARE(seen[0].details, QString());
+        } else {
+            QVERIFY2(seen[0].details.contains(details), qPrintable(seen[0].details));
+            QVERIFY(!seen[0].details.contains(QChar(0xfffd)));
+        }
     }
 
     // Unsaved changes before close, New and Open: Save writes them and goes
@@ -437,7 +624,10 @@ class CaseWindowTest : public QObject {
     // pipe is refused with what it is, and left a pipe; the report is never
     // written over its own case.
     void writingRefusesWhatIsNotARegularFile() {
-        boxes->capture([&] { enterCase(w()); });
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w()); // a report needs results
+        });
         const QString fifo = dir->filePath("pipe.solmet");
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         auto seen = boxes->capture([&] { QVERIFY(!window->saveCase(fifo)); });
@@ -650,7 +840,7 @@ class CaseWindowTest : public QObject {
               field(w(), "lineEdit_reachLength"), QString("Affected reach"),
               QString("Arrival above the toxicity value"),
               QString("Peak concentration along the stream"),
-              QString("Concentration at the point of interest"), QString("Disclaimer"),
+              QString("Concentration over time 2000 ft downstream"), QString("Disclaimer"),
               QString("Assumptions"), QDate::currentDate().toString(Qt::ISODate)})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text.left(2000)));
         // The plots, drawn at print resolution, make the file far larger than text.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 
@@ -37,6 +38,12 @@ QColor inside(QLineEdit* field) {
 }
 
 const QColor orange(252, 175, 62);
+
+// The text of a field's label: lineEdit_x is labelled by label_x.
+QString fieldLabel(QWidget* window, QString field) {
+    field.replace(QLatin1String("lineEdit_"), QLatin1String("label_"));
+    return window->findChild<QLabel*>(field)->text();
+}
 
 // Lets the window settle after a resize: the floor under the form follows
 // its width, which can move the window's size once more.
@@ -66,6 +73,8 @@ class FitTest : public QObject {
     void fieldMarks_data();
     void fieldMarks();
     void markGoesWithClearedText();
+    void pointOfInterestMarked_data();
+    void pointOfInterestMarked();
     void slopeSaysOptional();
     void toxicityNote();
     void resultsCopyable_data();
@@ -230,12 +239,17 @@ void FitTest::fieldMarks() {
         QVERIFY(framedRed(e));
         QVERIFY2(e->toolTip().contains(reason), qPrintable(e->toolTip()));
     }
+    // The reason is in the status bar too, under the field's label.
+    const QString label = fieldLabel(w(), name);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             reason.isEmpty() ? QString() : label + ": " + e->toolTip());
 
-    // Erased by the user: no mark.
+    // Erased by the user: no mark, and its reason leaves the status bar.
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
     QVERIFY(!framedRed(e));
     QCOMPARE(e->toolTip(), QString());
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 void FitTest::markGoesWithClearedText() {
@@ -247,6 +261,47 @@ void FitTest::markGoesWithClearedText() {
     QCOMPARE(field(w(), "lineEdit_rectangleLength"), QString());
     QVERIFY(!framedRed(edit(w(), "lineEdit_rectangleLength")));
     QCOMPARE(edit(w(), "lineEdit_rectangleLength")->toolTip(), QString());
+}
+
+void FitTest::pointOfInterestMarked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason"); // empty: no mark
+    QTest::newRow("150") << "150"
+                         << "";
+    QTest::newRow("-5") << "-5"
+                        << "Negative";
+    QTest::newRow("0") << "0"
+                       << "Zero";
+    QTest::newRow("1,5") << "1,5"
+                         << "Not a number";
+    QTest::newRow("inf") << "inf"
+                         << "finite";
+}
+
+void FitTest::pointOfInterestMarked() {
+    // The results panel's one input is marked as typed like every field of
+    // the form, with its reason in the status bar.
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    QLineEdit* e = edit(w(), "lineEdit_pointOfInterest");
+    const QString hint = e->toolTip();
+    type(w(), "lineEdit_pointOfInterest", typed);
+    QCOMPARE(inside(e), orange);
+    const QString bar = window->statusBar()->currentMessage();
+    if (reason.isEmpty()) {
+        QVERIFY(!framedRed(e));
+        QCOMPARE(e->toolTip(), hint);
+        QCOMPARE(bar, QString());
+    } else {
+        QVERIFY(framedRed(e));
+        QVERIFY2(e->toolTip().contains(reason), qPrintable(e->toolTip()));
+        QCOMPARE(bar, "Point of interest (feet downstream): " + e->toolTip());
+    }
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QVERIFY(!framedRed(e));
+    QCOMPARE(e->toolTip(), hint);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 void FitTest::slopeSaysOptional() {

@@ -169,7 +169,7 @@ class InfoDialogsTest : public QObject {
         const QString text = open("actionDisclaimer").text;
         QVERIFY(!text.endsWith('\n'));
         const QStringList lines = text.split('\n');
-        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.size(), 11);
         const auto padded = [](const QString& line) {
             return line.size() >= 63 && line.size() <= 66;
         };
@@ -177,8 +177,8 @@ class InfoDialogsTest : public QObject {
         QVERIFY(lines[0].contains("BRAVIK"));
         QVERIFY(lines[0].contains("Halvine (SOLMET)"));
         QVERIFY(lines[0].contains("beta testing"));
-        // 2, 4, 10: blanks only, padded.
-        for (int i : {1, 3, 9}) {
+        // 2, 4, 9: blanks only, padded.
+        for (int i : {1, 3, 8}) {
             QVERIFY2(padded(lines[i]), qPrintable(QString::number(i)));
             QVERIFY(lines[i].trimmed().isEmpty());
         }
@@ -186,14 +186,19 @@ class InfoDialogsTest : public QObject {
         QVERIFY(lines[2].contains("(SOLMET)"));
         QVERIFY(lines[2].contains("warranty"));
         QVERIFY(lines[2].endsWith(". "));
-        // 5: heading; 6-9 and 11-12: the two contacts, padded.
+        // 5: heading; 6-8 and 10-11: the two authors by role and institution,
+        // padded but for the last line, which ends the text.
         QVERIFY(lines[4].startsWith("Authors: "));
-        for (int i : {4, 5, 6, 7, 8, 10, 11})
+        for (int i : {4, 5, 6, 7, 9})
             QVERIFY2(padded(lines[i]), qPrintable(lines[i]));
-        QVERIFY(lines[8].trimmed().contains('@'));
-        // 13: the second e-mail ends the text, not padded.
-        QVERIFY(lines[12].contains('@'));
-        QCOMPARE(lines[12], lines[12].trimmed());
+        QVERIFY(lines[5].contains("Ph.D."));
+        QVERIFY(lines[9].contains("Ph.D."));
+        QCOMPARE(lines[10], lines[10].trimmed());
+        QVERIFY(!lines[10].isEmpty());
+        // No address that is not known to reach anyone: a placeholder in a
+        // shipped program would be a false statement.
+        QVERIFY2(!text.contains('@'), qPrintable(text));
+        QVERIFY(!text.contains("example."));
     }
 };
 

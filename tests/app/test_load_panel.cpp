@@ -63,6 +63,8 @@ class LoadPanelTest : public QObject {
     void workedExamples();
     void notANumber_data();
     void notANumber();
+    void impossibleDrop_data();
+    void impossibleDrop();
     void invalidation_data();
     void invalidation();
 };
@@ -335,13 +337,6 @@ void LoadPanelTest::workedExamples_data() {
         << "Phos-Chek MVP-Fx"
         << "314.2"
         << "0.0";
-    QTest::newRow("negative side")
-        << "Rectangle"
-        << QStringList{"lineEdit_rectangleLength=-0.2", "lineEdit_rectangleWidth=0.2",
-                       "lineEdit_applicationRate=1"}
-        << "Phos-Chek MVP-Fx"
-        << "-0.0"
-        << "-0.0";
     QTest::newRow("huge rectangle")
         << "Rectangle"
         << QStringList{"lineEdit_rectangleLength=1e10", "lineEdit_rectangleWidth=1e10",
@@ -356,13 +351,6 @@ void LoadPanelTest::workedExamples_data() {
         << "Phos-Chek MVP-Fx"
         << "500.0"
         << "14.4";
-    QTest::newRow("infinite side")
-        << "Rectangle"
-        << QStringList{"lineEdit_rectangleLength=inf", "lineEdit_rectangleWidth=2",
-                       "lineEdit_applicationRate=1"}
-        << "Phos-Chek MVP-Fx"
-        << "inf"
-        << "inf";
 }
 
 void LoadPanelTest::workedExamples() {
@@ -431,6 +419,60 @@ void LoadPanelTest::notANumber() {
     QCOMPARE(seen[0].icon, QMessageBox::Warning);
     QVERIFY(seen[0].hasParent);
     QCOMPARE(snapshot(w()), before);
+}
+
+void LoadPanelTest::impossibleDrop_data() {
+    // A size or rate the red mark calls negative or not finite: no "-0.1" lb
+    // as a result, but the mark's reason in a box.
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative length, as small as gives -0.0")
+        << "Rectangle"
+        << QStringList{"lineEdit_rectangleLength=-0.2", "lineEdit_rectangleWidth=0.2",
+                       "lineEdit_applicationRate=3"}
+        << "Length (feet), \"-0.2\": Negative: this value cannot be below zero.";
+    QTest::newRow("negative width beside a zero length")
+        << "Rectangle"
+        << QStringList{"lineEdit_rectangleLength=0", "lineEdit_rectangleWidth=-4",
+                       "lineEdit_applicationRate=3"}
+        << "Width (feet), \"-4\": Negative: this value cannot be below zero.";
+    QTest::newRow("negative R2")
+        << "Ellipse"
+        << QStringList{"lineEdit_ellipseR1=1", "lineEdit_ellipseR2=-1",
+                       "lineEdit_applicationRate=3"}
+        << "Semimajor Axis R2 (feet), \"-1\": Negative: this value cannot be below zero.";
+    QTest::newRow("negative rate")
+        << "Circle" << QStringList{"lineEdit_circleRadius=3", "lineEdit_applicationRate=-1"}
+        << "Application Rate (gallons per 100 square feet), \"-1\": Negative: this value "
+           "cannot be below zero.";
+    QTest::newRow("infinite side")
+        << "Rectangle"
+        << QStringList{"lineEdit_rectangleLength=inf", "lineEdit_rectangleWidth=2",
+                       "lineEdit_applicationRate=1"}
+        << "Length (feet), \"inf\": Not a finite number: type a decimal number.";
+    QTest::newRow("infinite radius")
+        << "Circle" << QStringList{"lineEdit_circleRadius=inf", "lineEdit_applicationRate=3"}
+        << "Radius (feet), \"inf\": Not a finite number: type a decimal number.";
+}
+
+void LoadPanelTest::impossibleDrop() {
+    QFETCH(QString, shape);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+
+    QVERIFY(pick("comboBox_shape", shape).isEmpty());
+    QVERIFY(pick("comboBox_product", "Phos-Chek MVP-Fx").isEmpty());
+    typeAll(w(), typed);
+    const auto before = snapshot(w());
+    const auto seen = boxes->capture([&] { click(w(), "pushButton_computeLoad"); });
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].title, QString("Error"));
+    QCOMPARE(seen[0].text, message);
+    QVERIFY(seen[0].hasParent);
+    QCOMPARE(snapshot(w()), before);
+    QCOMPARE(field(w(), "lineEdit_area"), QString());
+    QCOMPARE(field(w(), "lineEdit_load"), QString());
 }
 
 void LoadPanelTest::invalidation_data() {

@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -290,20 +292,28 @@ class RangesTest : public QObject {
                                  "label_range_exposure_p95", "label_range_exposure_max"})
             QVERIFY2(!panel->findChild<QLabel*>(cell)->text().isEmpty(), cell);
         QCOMPARE(panel->findChild<QLabel*>("label_rangeSamples")->text(),
-                 QStringLiteral("16 samples, %1 failed").arg(r.failed));
+                 QStringLiteral("16 samples, seed %1: %2 ran, %3 failed")
+                     .arg(solmet::default_range_seed)
+                     .arg(r.ran)
+                     .arg(r.failed));
         QVERIFY(panel->findChild<QWidget*>("groupBox_range")->isVisibleTo(panel));
         QVERIFY(!panel->reachRangePlot()->isEmpty());
         QVERIFY(!panel->exposureRangePlot()->isEmpty());
 
         const auto lines = panel->rangeLines();
-        QCOMPARE(lines.size(), 12);
-        QCOMPARE(lines[1].first, QString("Affected reach, median"));
-        QVERIFY(lines[1].second.endsWith(")")); // "... ft, x mi (y km)"
-        QCOMPARE(lines[6].first, QString("Longest exposure, median"));
-        QCOMPARE(lines[10], qMakePair(QString("Samples"), QString("16")));
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines[3].first, QString("Affected reach, median"));
+        QVERIFY(lines[3].second.endsWith(")")); // "... ft, x mi (y km)"
+        QCOMPARE(lines[8].first, QString("Longest exposure, median"));
+        QCOMPARE(lines[1],
+                 qMakePair(QString("Samples"), QStringLiteral("16, seed %1 (Latin hypercube)")
+                                                   .arg(solmet::default_range_seed)));
 
         // The report of the case shows the same percentiles.
         const auto report = window->reportContent().range;
+        QCOMPARE(lines[0], qMakePair(QString("Inputs varied"),
+                                     QString("Stream Width (feet) 8.0 to 12.0; every other input "
+                                             "as on the form")));
         QCOMPARE(report.size(), lines.size());
         for (int k = 0; k < lines.size(); ++k) {
             QCOMPARE(report[k].label, lines[k].first);
@@ -349,7 +359,10 @@ class RangesTest : public QObject {
         auto* panel = window->resultsPanel();
         QVERIFY(panel->hasRange());
         QCOMPARE(panel->findChild<QLabel*>("label_rangeSamples")->text(),
-                 QStringLiteral("10 samples, %1 failed").arg(failed));
+                 QStringLiteral("10 samples, seed %1: %2 ran, %3 failed")
+                     .arg(solmet::default_range_seed)
+                     .arg(ran)
+                     .arg(failed));
         QCOMPARE(panel->findChild<QLabel*>("label_rangeFailures")->text(),
                  QStringLiteral("%1 × NetworkRangeError: beyond the last stream order\n"
                                 "1 × InputError: Slope (percent) is 200")
@@ -365,7 +378,7 @@ class RangesTest : public QObject {
         const QString exposure = panel->findChild<QLabel*>("label_range_exposure_max")->text();
         QCOMPARE(p50, ran ? QString("400") : QString("-"));
         QCOMPARE(exposure, ran ? QString("0:05") : QString("-"));
-        QCOMPARE(lines[0].second, ran ? QString("300 ft, 0.0568 mi (0.0914 km)") : QString("-"));
+        QCOMPARE(lines[2].second, ran ? QString("300 ft, 0.0568 mi (0.0914 km)") : QString("-"));
         QCOMPARE(panel->reachRangePlot()->isEmpty(), ran == 0);
     }
 
@@ -495,6 +508,145 @@ class RangesTest : public QObject {
         QVERIFY(!panel->findChild<QWidget*>("groupBox_range")->isVisibleTo(panel));
         QVERIFY(panel->reachRangePlot()->isEmpty());
         QVERIFY(w()->findChild<QAction*>("actionRanges")->isEnabled());
+    }
+
+    // Everything fixed (blank ends, or a low equal to its high): the dialog
+    // says the range would be the single result and runs nothing.
+    void nothingVariedIsNotRun_data() {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::newRow("every end blank") << ""
+                                         << "";
+        QTest::newRow("low equal to high") << "10"
+                                           << "10";
+    }
+    void nothingVariedIsNotRun() {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        fillExample();
+        bool ran = false;
+        window->setRangeRunner([&](const solmet::RangeInputs& in, const solmet::RangeOptions& o) {
+            ran = true;
+            return solmet::run_uncertainty_range(in, o);
+        });
+        bool still_open = false;
+        const auto seen = boxes->capture(
+            [&] { w()->findChild<QAction*>("actionRanges")->trigger(); },
+            [&](const SeenBox& box) {
+                auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                if (!dialog) return; // the box it raises: answered OK
+                dialog->lowField(RangedInput::width)->setText(low);
+                dialog->highField(RangedInput::width)->setText(high);
+                // The box Run raises is captured and answered while the
+                // click is still in progress.
+                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
+                                  Qt::LeftButton);
+                still_open = dialog->isVisible();
+                dialog->reject();
+            });
+        QVERIFY2(seen.size() == 2, qPrintable(describe(seen)));
+        const QList<SeenBox> told{seen[1]};
+        QCOMPARE(told[0].title, QString("Ranges"));
+        QCOMPARE(told[0].icon, QMessageBox::Information);
+        QVERIFY2(told[0].text.startsWith("All inputs are fixed: the range is the single result"),
+                 qPrintable(told[0].text));
+        QVERIFY(still_open);
+        QVERIFY(!window->rangesRunning());
+        QVERIFY(!ran);
+        QVERIFY(!window->resultsPanel()->hasRange());
+    }
+
+    // The dialog keeps its lows, highs, samples and seed from one run to the
+    // next, and they change the case.
+    void settingsStayBetweenRuns() {
+        fillExample();
+        const auto run = [&](const std::function<void(solmet::app::RangesDialog*)>& act) {
+            boxes->capture([&] { w()->findChild<QAction*>("actionRanges")->trigger(); },
+                           [&](const SeenBox& box) {
+                               auto* d =
+                                   qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                               if (d) act(d);
+                           });
+            waitForRange();
+        };
+        window->setWindowModified(false);
+        run([](solmet::app::RangesDialog* d) {
+            d->lowField(RangedInput::depth)->setText("0.8");
+            d->highField(RangedInput::depth)->setText("1.2");
+            d->samplesField()->setText("6");
+            d->seedField()->setText("99");
+            QTest::mouseClick(d->findChild<QPushButton*>("pushButton_runRanges"), Qt::LeftButton);
+        });
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->resultsPanel()->range().seed, std::uint64_t(99));
+        QStringList shown;
+        run([&](solmet::app::RangesDialog* d) {
+            shown = QStringList{d->lowField(RangedInput::depth)->text(),
+                                d->highField(RangedInput::depth)->text(), d->samplesField()->text(),
+                                d->seedField()->text(), d->lowField(RangedInput::width)->text()};
+            d->reject();
+        });
+        QCOMPARE(shown, (QStringList{"0.8", "1.2", "6", "99", ""}));
+        QVERIFY(window->rangeSettings());
+        QCOMPARE(window->rangeSettings()->low.at("depth_ft"), std::string("0.8"));
+    }
+
+    // What a range rests on is shown with its percentiles: in the panel, and
+    // in the report, whose Inputs table marks each varied input with its
+    // range and which carries both cumulative plots.
+    void rangeShowsWhatItRestsOn() {
+        fillExample();
+        QVERIFY(boxes->capture([&] { click(w(), "pushButton_computeLength"); }).isEmpty());
+        solmet::RunRanges ranges = exampleRanges(product, {3, 5});
+        ranges.depth = {0.5, 8}; // a factor of 16: sampled evenly in log
+        window->startRanges(ranges, 12, 4242);
+        waitForRange();
+        auto* panel = window->resultsPanel();
+        QVERIFY(panel->hasRange());
+        const QString varied = panel->findChild<QLabel*>("label_rangeVaried")->text();
+        QCOMPARE(varied, QString("Varied: Stream Width (feet) 3.0 to 5.0; Stream Depth (feet) 0.5 "
+                                 "to 8.0 (even in log); every other input as on the form"));
+        QVERIFY(panel->findChild<QLabel*>("label_rangeSamples")
+                    ->text()
+                    .startsWith("12 samples, seed 4242: "));
+
+        const solmet::app::ReportContent report = window->reportContent();
+        const auto row = [&](const QString& label) {
+            for (const auto& l : report.inputs)
+                if (l.label == label) return l.value;
+            return QString("<none>");
+        };
+        QCOMPARE(row("Stream Width (feet)"), QString("10 (varied 3.0 to 5.0 in the uncertainty "
+                                                     "range)"));
+        QCOMPARE(row("Stream Depth (feet)"), QString("1 (varied 0.5 to 8.0 in the uncertainty "
+                                                     "range)"));
+        QCOMPARE(row("Stream Velocity (feet per second)"), QString("1"));
+        QCOMPARE(report.range[0].value, varied.mid(QString("Varied: ").size()));
+        QCOMPARE(report.range[1].value, QString("12, seed 4242 (Latin hypercube)"));
+        int range_figures = 0;
+        for (const auto& f : report.figures)
+            if (f.caption.startsWith("Uncertainty range")) {
+                ++range_figures;
+                QVERIFY(!f.image.isNull());
+                QVERIFY(f.image.width() > 1.5 * f.image.height()); // the two plots side by side
+            }
+        QCOMPARE(range_figures, 1);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("range.pdf");
+        QVERIFY(solmet::app::write_report_pdf(report, pdf, QPageSize(QPageSize::A4)).isEmpty());
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput())
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .simplified();
+        for (const QString& expected :
+             {QString("Stream Width (feet) 10 (varied 3.0 to 5.0 in the uncertainty range)"),
+              QString("Inputs varied Stream Width (feet) 3.0 to 5.0"),
+              QString("12, seed 4242 (Latin hypercube)"),
+              QString("Uncertainty range: the share of the samples")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text.left(3000)));
     }
 
     // Closing the window during a run stops the run and waits for it.

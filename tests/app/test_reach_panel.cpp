@@ -608,8 +608,11 @@ void ReachPanelTest::zeroLoadKeepsTheForm() {
                                      [&](const SeenBox&) { behind = snapshot(w()); });
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QString("SOLMET Error"));
-    QCOMPARE(seen[0].text, QString("CRITICAL ERROR: Unable to find solution to ADE equation for "
-                                   "point injection. Program will terminate."));
+    // The model's own text, as the command line prints it: what is wrong and
+    // what to change; the window lives on, so it promises no end.
+    QCOMPARE(seen[0].text, QString::fromUtf8(solmet::ZeroLoadError::text()));
+    QVERIFY(seen[0].text.startsWith("The load delivered to the stream is 0 lb"));
+    QVERIFY(!seen[0].text.contains("terminate"));
     QVERIFY(seen[0].hasParent);
     QVERIFY(seen[0].isModal);
     QCOMPARE(seen[0].buttons, 1);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace testkit {
 
 namespace {
@@ -48,9 +50,15 @@ QList<SeenBox> BoxWatcher::capture(const std::function<void()>& action,
 }
 
 void BoxWatcher::poll() {
+    // A box is handled once while it stays on screen; one shown again later
+    // is a new box.
+    open_boxes.erase(
+        std::remove_if(open_boxes.begin(), open_boxes.end(),
+                       [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); }),
+        open_boxes.end());
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == last.data() || !modal->isVisible()) return;
-    last = modal;
+    if (!modal || !modal->isVisible() || open_boxes.contains(modal)) return;
+    open_boxes.append(modal);
 
     SeenBox seen;
     seen.className = QString::fromLatin1(modal->metaObject()->className());
@@ -61,12 +69,23 @@ void BoxWatcher::poll() {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box) {
         seen.text = box->text();
+        seen.details = box->detailedText();
         seen.icon = box->icon();
         seen.buttons = box->buttons().size();
     }
     if (capturing) {
         captured.append(seen);
-        if (onOpen) onOpen(seen);
+        if (onOpen) {
+            // A box raised while whileOpen acts on this one (a dialog's own
+            // message, say) is a box of the same action: the timer does not
+            // fire again until this poll returns, so a second one watches
+            // meanwhile.
+            QTimer inner;
+            inner.setInterval(5);
+            QObject::connect(&inner, &QTimer::timeout, [this] { poll(); });
+            inner.start();
+            onOpen(seen);
+        }
     } else {
         stray.append(seen);
     }

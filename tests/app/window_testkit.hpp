@@ -35,6 +35,7 @@ struct SeenBox {
     QString className;
     QString title;
     QString text;
+    QString details; // the box's Details part, empty when it has none
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool hasParent = false;
@@ -55,7 +56,8 @@ class BoxWatcher {
 
     // Runs action and returns every box it opened, in order. whileOpen runs
     // while each box is still on screen, to look at the form behind it; a
-    // box it answers (a button clicked, a dialog accepted) stays answered.
+    // box it answers (a button clicked, a dialog accepted) stays answered,
+    // and a box raised while it acts is captured and answered in turn.
     QList<SeenBox> capture(const std::function<void()>& action,
                            const std::function<void(const SeenBox&)>& whileOpen = {});
 
@@ -65,7 +67,7 @@ class BoxWatcher {
     void poll();
 
     QTimer timer;
-    QPointer<QWidget> last;
+    QList<QPointer<QWidget>> open_boxes; // handled, still on screen
     bool capturing = false;
     QList<SeenBox> captured;
     QList<SeenBox> stray;

@@ -38,6 +38,13 @@ Case full_case() {
                  {"exposure_hours", "0.04"},
                  {"reach_ft", "281"}};
     c.program = "SOLMET 1.0.2";
+    c.point_ft = "30000";
+    solmet::casefile::RangeSettings ranges;
+    ranges.low = {{"width_ft", "8"}, {"depth_ft", "0.7"}};
+    ranges.high = {{"width_ft", "12"}, {"depth_ft", "1.3"}};
+    ranges.samples = "150";
+    ranges.seed = "7";
+    c.ranges = ranges;
     return c;
 }
 
@@ -61,6 +68,33 @@ TEST(CaseFile, OddTextsComeBackAsTyped) {
         c.incident.name = t;
         EXPECT_EQ(read_case(write_case(c)), c);
     }
+}
+
+// A case written before the point of interest and the range were kept opens
+// without them; a case with them keeps them, texts as typed, and stays a
+// version 1 file that an older reader opens too.
+TEST(CaseFile, PointAndRangesAreOptional) {
+    const Case older = read_case(R"({"format": "solmet-case", "version": 1,
+        "inputs": {"shape": "Circle", "radius_ft": "25"}})");
+    EXPECT_EQ(older.point_ft, "");
+    EXPECT_FALSE(older.ranges);
+
+    Case c = full_case();
+    c.ranges->low["slope_pct"] = " 0.1 ";
+    c.ranges->high["slope_pct"] = "abc"; // as typed, judged when the range runs
+    c.ranges->samples = "";
+    const std::string text = write_case(c);
+    EXPECT_NE(text.find("\"version\": 1,"), std::string::npos) << text;
+    EXPECT_EQ(read_case(text), c);
+
+    // Ranges left blank everywhere are still the case's settings.
+    c.ranges = solmet::casefile::RangeSettings{};
+    EXPECT_EQ(read_case(write_case(c)), c);
+    c.ranges.reset();
+    c.point_ft.clear();
+    const std::string plain = write_case(c);
+    EXPECT_EQ(plain.find("ranges"), std::string::npos);
+    EXPECT_EQ(plain.find("point_of_interest"), std::string::npos);
 }
 
 // Keys a later version 1 writer adds are passed over, not refused.
@@ -129,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Longitude (decimal degrees) is not a number"},
         Malformed{"a key given twice", with_inputs(R"({"width_ft": "10", "width_ft": "99"})"),
                   "names \"width_ft\" twice"},
+        Malformed{"ranges not an object",
+                  R"({"format": "solmet-case", "version": 1, "ranges": [1]})",
+                  "\"ranges\" must be an object"},
+        Malformed{"a range end as a number",
+                  R"({"format": "solmet-case", "version": 1,
+                      "ranges": {"low": {"width_ft": 3}}})",
+                  "\"width_ft\" in \"ranges.low\" must be text"},
+        Malformed{"point of interest as a number",
+                  R"({"format": "solmet-case", "version": 1, "point_of_interest_ft": 30000})",
+                  "\"point_of_interest_ft\""},
         Malformed{"deep nesting", nested(100000), "nested deeper"},
         Malformed{"larger than a case file", std::string(solmet::casefile::max_bytes + 1, ' '),
                   "larger than a case file"}),
@@ -282,7 +326,7 @@ TEST(CaseFile, ACaseTooLargeToReadIsNotWritten) {
     } catch (const CaseFileError& e) {
         EXPECT_EQ(e.field(), "inputs.width_ft");
         EXPECT_EQ(std::string(e.what()),
-                  "The case would be 1049401 bytes, larger than a case file can be (at most "
+                  "The case would be 1049629 bytes, larger than a case file can be (at most "
                   "1048576 bytes). Its longest text, inputs.width_ft, is 1048578 characters long.");
     }
 }

@@ -77,7 +77,7 @@ struct Expected {
 };
 
 TEST(CliBatch, EveryLineIsAnsweredInOrderAndFailuresMakeStatusOne) {
-    const std::string fatal = std::string("SOLMET Error: ") + solmet::FatalModelError::text();
+    const std::string fatal = std::string("SOLMET Error: ") + solmet::ZeroLoadError::text();
     const std::vector<std::pair<std::string, Expected>> cases = {
         {with_id(reach_line({}), "first").dump(), {"first", {}, "0.04", "281"}},
         {"this is not JSON", {{}, "not a JSON line", {}, {}}},

@@ -483,8 +483,9 @@ TEST_F(CaseReport, PdfHoldsTheInputsTheResultsAndTheVersion) {
         "Maximum exposure time over toxicity value (hours) " +
             run_json_.at("exposure_hours_text").get<std::string>(),
         "Affected reach length (feet) " + run_json_.at("reach_length_text").get<std::string>(),
-        "Affected reach length (miles) " +
-            solmet::cli::miles_text(run_json_.at("reach_ft").get<double>()),
+        // The results panel's readable figures, as the window's report has them.
+        "Affected reach " + run_json_.at("reach_length_text").get<std::string>() + " ft, ",
+        "Starting stream order 3",
         "Assumptions The following assumptions",
         "Disclaimer This is version 1.0",
     };

@@ -41,6 +41,13 @@ const Args drop_on_stream = {
     "--rate",       "5.95",      "--width",       "10",
     "--depth",      "1",         "--velocity",    "1"};
 
+// `inputs` with another toxicity value.
+Args with_toxicity(Args inputs, const std::string& mg_per_l) {
+    for (std::size_t i = 0; i + 1 < inputs.size(); ++i)
+        if (inputs[i] == "--toxicity") inputs[i + 1] = mg_per_l;
+    return inputs;
+}
+
 struct ProfileCase {
     const char* name;
     Args inputs;
@@ -73,6 +80,21 @@ TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
             EXPECT_EQ(q.at("exposure_s").get<double>(), p.exposure) << k;
         }
     }
+    // Where the profile of a march last falls through the toxicity value is
+    // where the reach ends (a step down at a confluence falls at its own
+    // distance).
+    const double Ct_mg_l = Ct;
+    for (std::size_t k = c.confluences_m.empty() ? 0 : points.size(); k-- > 1;) {
+        const double a = points[k - 1].at("peak_mg_l").get<double>();
+        const double b = points[k].at("peak_mg_l").get<double>();
+        if (!(a > Ct_mg_l && b <= Ct_mg_l)) continue;
+        const double xa = points[k - 1].at("distance_ft").get<double>();
+        const double xb = points[k].at("distance_ft").get<double>();
+        const double fall = xa + (xb - xa) * (a - Ct_mg_l) / (a - b);
+        const double reach_ft = out.at("reach_ft").get<double>();
+        EXPECT_NEAR(fall, reach_ft, 1e-9 * reach_ft);
+        break;
+    }
     const json& confluences = out.at("confluences_ft");
     ASSERT_EQ(confluences.size(), c.confluences_m.size());
     for (std::size_t k = 0; k < confluences.size(); ++k)
@@ -101,11 +123,60 @@ TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
 INSTANTIATE_TEST_SUITE_P(
     DriverExamples, CliProfile,
     ::testing::Values(ProfileCase{"NoMarch", no_march, {}, {20, 10, 1, 1, 30, 0, 100}},
+                      // The reach ends at the foot of order 5, where the
+                      // confluence with its step down is drawn too.
                       ProfileCase{"MarchThroughFourOrders",
                                   march,
+                                  {1600, 5300, 13800, 33300, 78100},
+                                  {1000, 4, 1, 1, 100, 0, 22.5}},
+                      ProfileCase{"MarchEndingAtACrossing",
+                                  with_toxicity(march, "40"),
                                   {1600, 5300, 13800, 33300},
-                                  {1000, 4, 1, 1, 100, 0, 22.5}}),
+                                  {1000, 4, 1, 1, 100, 0, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first estimate passes the typical length of the starting order but
+// ends before its end: the reach is taken to that end, and the answer says
+// where the peak fell below the toxicity value and why the reach goes on; the
+// profile falls through the toxicity value there. 0.5 % less load is not
+// extended and says nothing of it.
+TEST(CliReachExtended, TheAnswerCarriesTheCrossingAndTheReason) {
+    const Args extended = {"--load",     "2270.7085",  "--width",
+                           "31.6788",    "--depth",    "3.1641",
+                           "--velocity", "1.941",      "--misapplication-length",
+                           "10.2056",    "--toxicity", "39.9"};
+    const json reach = parse_output(run_cli(with({"reach", "--json"}, extended)));
+    EXPECT_EQ(reach.at("reach_length_text"), "109252");
+    const solmet::SpillTrace trace =
+        solmet::SOLMET_spilltrace(2270.7085, 31.6788, 3.1641, 1.941, 10.2056, 0, 39.9);
+    const double crossing_ft = solmet::extended_reach_crossing(trace) / solmet::ft2m;
+    ASSERT_TRUE(reach.contains("crossing_ft")) << reach.dump();
+    EXPECT_EQ(reach.at("crossing_ft").get<double>(), crossing_ft);
+    EXPECT_LT(crossing_ft, reach.at("reach_ft").get<double>());
+    EXPECT_NE(reach.at("reach_extended").get<std::string>().find("end of that order"),
+              std::string::npos);
+
+    const json profile = parse_output(run_cli(with({"profile", "--json"}, extended)));
+    const json& points = profile.at("points");
+    double fall = NAN;
+    for (std::size_t k = points.size(); k-- > 1;) {
+        const double a = points[k - 1].at("peak_mg_l").get<double>();
+        const double b = points[k].at("peak_mg_l").get<double>();
+        if (!(a > 39.9 && b <= 39.9)) continue;
+        const double xa = points[k - 1].at("distance_ft").get<double>();
+        const double xb = points[k].at("distance_ft").get<double>();
+        fall = xa + (xb - xa) * (a - 39.9) / (a - b);
+        break;
+    }
+    EXPECT_NEAR(fall, crossing_ft, 1e-9 * crossing_ft);
+
+    Args less = extended;
+    less[1] = "2259.4114";
+    const json not_extended = parse_output(run_cli(with({"reach", "--json"}, less)));
+    EXPECT_EQ(not_extended.at("reach_length_text"), "63512");
+    EXPECT_FALSE(not_extended.contains("crossing_ft"));
+    EXPECT_FALSE(not_extended.contains("reach_extended"));
+}
 
 TEST(CliProfileInputs, ADropOnAStreamIsTheReachOfItsLoad) {
     // run's inputs: 300 sq ft at 5.95 gal/100 sq ft of a 1.12 lb/gal mix is a

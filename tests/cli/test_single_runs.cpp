@@ -361,10 +361,10 @@ Args two_step_with(const std::string& option, const std::string& value) {
 INSTANTIATE_TEST_SUITE_P(
     ModelRefusals, CliFailure,
     ::testing::Values(FailingRun{"LoadZeroIsTheFatalCondition", reach_with("--load", "0"),
-                                 solmet::FatalModelError::text()},
+                                 solmet::ZeroLoadError::text()},
                       // A rate of 0 gives a load shown "0.0", which step 2 passes on.
                       FailingRun{"RunWithLoadShownZero", two_step_with("--rate", "0"),
-                                 solmet::FatalModelError::text()},
+                                 solmet::ZeroLoadError::text()},
                       FailingRun{"StreamWiderThanTheNetwork", reach_with("--width", "1e4"),
                                  "wider than the largest river"},
                       FailingRun{"StillWater", reach_with("--velocity", "0"), "velocity"},
@@ -377,7 +377,8 @@ Args load_with(Args drop, const std::string& rate = "3") {
     return args;
 }
 
-const std::string zero_load = "the load delivered to the stream is 0 lb: nothing to compute";
+// The window's box says the same: one text, the model's.
+const std::string zero_load = std::string("SOLMET Error: ") + solmet::ZeroLoadError::text();
 
 // A size or rate no drop can have is refused by the option the user typed,
 // with its unit, before any arithmetic turns it into a load or a length.
@@ -414,8 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--drop-length must be a finite number of feet"},
         FailingRun{"RunInfiniteRate", two_step_with("--rate", "inf"),
                    "--rate must be a finite number of gallons per 100 sq ft"},
-        FailingRun{"RunZeroSide", two_step_with("--drop-width", "0"),
-                   zero_load + " (SOLMET Error: " + solmet::FatalModelError::text() + ")"},
+        FailingRun{"RunZeroSide", two_step_with("--drop-width", "0"), zero_load},
         // A load shown "0.0" is nothing delivered, though not exactly 0.
         FailingRun{"RunLoadRoundingToZero", two_step_with("--rate", "0.001"), zero_load}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -115,19 +115,27 @@ TEST(AffectedLength, ToxicityValueEqualToTheSlugConcentrationGivesNoLength) {
     EXPECT_GT(r.Lp, 0.0);
 }
 
-TEST(AffectedLength, ZeroLoadIsTheFatalCondition) {
+TEST(AffectedLength, ZeroLoadIsTheFatalConditionAndSaysSo) {
+    // The fatal condition, told as what it is: nothing reached the stream.
     try {
         solmet::SOLMET_affectedlength(0, Bref, Href, Uref, 10, 0, Ctref);
         FAIL() << "a load of 0 must end in the fatal condition";
-    } catch (const solmet::FatalModelError& e) {
-        EXPECT_STREQ(e.what(), "CRITICAL ERROR: Unable to find solution to ADE equation for "
-                               "point injection. Program will terminate.");
+    } catch (const solmet::ZeroLoadError& e) {
+        EXPECT_STREQ(e.what(), solmet::ZeroLoadError::text());
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("The load delivered to the stream is 0 lb", 0), 0u) << text;
+        EXPECT_NE(text.find("application rate"), std::string::npos) << text;
         EXPECT_STREQ(solmet::FatalModelError::title(), "SOLMET Error");
-        EXPECT_STREQ(solmet::FatalModelError::text(), e.what());
     }
-    // It is a model error like the others for front ends that catch those.
+    // It is the fatal condition, and a model error like the others for
+    // front ends that catch those.
+    EXPECT_THROW(solmet::SOLMET_affectedlength(0, Bref, Href, Uref, 10, 0, Ctref),
+                 solmet::FatalModelError);
     EXPECT_THROW(solmet::SOLMET_affectedlength(0, Bref, Href, Uref, 10, 0, Ctref),
                  solmet::ModelError);
+    // No message of the condition promises an end the program never makes.
+    for (const char* text : {solmet::FatalModelError::text(), solmet::ZeroLoadError::text()})
+        EXPECT_EQ(std::string(text).find("terminate"), std::string::npos) << text;
 }
 
 // P1 for a chosen normalised threshold Ctp = K/(U L0) in the reference reach:

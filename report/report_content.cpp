@@ -1,0 +1,229 @@
+#include "report_content.hpp"
+
+#include "HistoryPlot.hpp"
+#include "ProfilePlot.hpp"
+#include "RangePlot.hpp"
+#include "field_text.hpp"
+#include "from_model.hpp"
+#include "info_texts.hpp"
+#include "plot_render.hpp"
+#include "range_plots.hpp"
+#include "report_text.hpp"
+#include "two_step.hpp"
+
+#include <QPainter>
+
+#include <array>
+#include <utility>
+
+namespace solmet::app {
+
+namespace {
+
+constexpr int report_dpi = 300;
+const QSizeF plot_mm{170, 100};
+const QSizeF range_plot_mm{84, 70};
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The form's results, under its labels, by the case file's result keys.
+constexpr std::array<std::pair<const char*, const char*>, 5> result_labels{{
+    {"area_ft2", "Area (square feet)"},
+    {"load_lb", "Load of tank mix delivered to stream (pounds)"},
+    {"discharge_cfs", "Discharge (cubic feet per second)"},
+    {"exposure_hours", "Maximum exposure time over toxicity value (hours)"},
+    {"reach_ft", "Affected reach length (feet)"},
+}};
+
+std::string kept(const std::map<std::string, std::string>& texts, const std::string& key) {
+    const auto it = texts.find(key);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+const Product* productNamed(const std::string& name) {
+    const std::vector<Product>& products = catalogue();
+    for (std::size_t i = 1; i < products.size(); ++i)
+        if (products[i].name == name) return &products[i];
+    return nullptr;
+}
+
+// The dimension keys of a drop shape, as the form lays them out.
+std::vector<std::string> dimensionKeys(const std::string& shape) {
+    if (shape == "Rectangle") return {"drop_length_ft", "drop_width_ft"};
+    if (shape == "Ellipse") return {"r1_ft", "r2_ft"};
+    if (shape == "Circle") return {"radius_ft"};
+    return {};
+}
+
+// An input's text as typed, marked with the range it was varied over.
+QString inputValue(const casefile::Case& c, const std::string& key, const RangeData* range) {
+    QString value = qs(kept(c.inputs, key));
+    if (range) {
+        for (const VariedInput& v : range->varied) {
+            if (v.key != key) continue;
+            value += QStringLiteral(" (varied %1 to %2 in the uncertainty range)")
+                         .arg(qs(text::shortest(v.low)), qs(text::shortest(v.high)));
+        }
+    }
+    return value;
+}
+
+QList<ReportLine> inputLines(const casefile::Case& c, const RangeData* range) {
+    const Product* product = productNamed(c.product);
+    QList<ReportLine> lines{{QStringLiteral("Errant drop shape"), qs(c.shape)}};
+    for (const std::string& key : dimensionKeys(c.shape))
+        lines.append({input_label(key), inputValue(c, key, range)});
+    lines.append({QStringLiteral("Retardant product"), qs(c.product)});
+    lines.append({input_label("rate_gal_per_100ft2"), inputValue(c, "rate_gal_per_100ft2", range)});
+    lines.append({QStringLiteral("Mix Ratio of tank mix (pounds per gallon)"),
+                  product ? qs(text::shortest(product->mix_ratio)) : QString()});
+    for (const char* key : {"width_ft", "depth_ft", "velocity_ft_s"})
+        lines.append({input_label(key), inputValue(c, key, range)});
+    QString slope = inputValue(c, "slope_pct", range);
+    if (slope.isEmpty()) slope = QStringLiteral("not given");
+    lines.append({input_label("slope_pct"), slope});
+    lines.append({QStringLiteral("Toxicity Value (mg / L)*"),
+                  product ? qs(text::shortest(product->toxicity)) : QString()});
+    return lines;
+}
+
+QList<ReportLine> lines(const QList<TextLine>& text) {
+    QList<ReportLine> out;
+    for (const TextLine& t : text)
+        if (!t.value.isEmpty()) out.append({t.label, t.value});
+    return out;
+}
+
+// Two plots side by side in one figure.
+QImage sideBySide(QwtPlot& left, QwtPlot& right) {
+    const QImage a = plotImage(left, range_plot_mm, report_dpi);
+    const QImage b = plotImage(right, range_plot_mm, report_dpi);
+    const int gap = a.width() / 40;
+    QImage both(a.width() + gap + b.width(), std::max(a.height(), b.height()),
+                QImage::Format_ARGB32);
+    both.setDotsPerMeterX(a.dotsPerMeterX());
+    both.setDotsPerMeterY(a.dotsPerMeterY());
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, a);
+    painter.drawImage(a.width() + gap, 0, b);
+    return both;
+}
+
+} // namespace
+
+std::optional<StoredResults> stored_results_differ(const casefile::Case& stored,
+                                                   const std::map<std::string, std::string>& now) {
+    if (stored.results.empty()) return std::nullopt;
+    StoredResults out;
+    out.program =
+        stored.program.empty() ? QStringLiteral("an unknown program") : qs(stored.program);
+    for (const auto& [key, label] : result_labels) {
+        const std::string before = kept(stored.results, key), after = kept(now, key);
+        if (before == after) continue;
+        const auto shown = [](const std::string& t) {
+            return t.empty() ? QStringLiteral("none") : qs(t);
+        };
+        out.differences.append(
+            {QString::fromUtf8(label),
+             QStringLiteral("stored %1, now %2").arg(shown(before), shown(after))});
+    }
+    if (out.differences.isEmpty()) return std::nullopt;
+    return out;
+}
+
+QString stored_note(const StoredResults& stored, const QString& program) {
+    QStringList which;
+    for (const ReportLine& d : stored.differences)
+        which << QStringLiteral("%1 %2").arg(d.label, d.value);
+    return QStringLiteral("The results stored in this case (computed by %1) differed: %2. "
+                          "Recomputed with %3.")
+        .arg(stored.program, which.join(QStringLiteral("; ")), program);
+}
+
+ReportContent report_content(const ReportCase& rc, const QString& program,
+                             const QDateTime& generated) {
+    const casefile::Case& c = rc.kase;
+    const RangeData* range = rc.range ? &*rc.range : nullptr;
+    ReportContent content;
+    content.program = program;
+    content.generated = generated;
+    content.identity = rc.identity;
+    content.incident = c.incident;
+    content.inputs = inputLines(c, range);
+    for (const auto& [key, label] : result_labels)
+        content.results.append({QString::fromUtf8(label), qs(kept(c.results, key))});
+    if (const Product* product = productNamed(c.product); product && product->historic)
+        content.results.append({QStringLiteral("Warning"), QString::fromUtf8(historic_warning)});
+
+    if (rc.stored) {
+        content.stored.append({QStringLiteral("Stored results computed by"), rc.stored->program});
+        content.stored.append({QStringLiteral("Recomputed with"), program});
+        content.stored += rc.stored->differences;
+    }
+
+    if (rc.trace) {
+        const SpillTrace& trace = *rc.trace;
+        const RunFigures figures = runFigures(trace);
+        content.results += lines(figure_lines(figures));
+        for (const std::string& note : trace.notes)
+            content.results.append({QStringLiteral("Note"), qs(note)});
+
+        ProfilePlot profile;
+        profile.setProfile(profileData(spill_profile(trace)));
+        QString profile_caption =
+            QStringLiteral("Peak concentration along the stream against the toxicity value; the "
+                           "affected reach shaded, confluences marked with the order they enter");
+        if (profile.extensionShading()) {
+            profile_caption += QStringLiteral(", the reach's extension past the point where the "
+                                              "peak falls below the toxicity value hatched");
+        }
+        std::optional<HistoryData> history;
+        if (const auto x = text::parse_number(c.point_ft)) {
+            const PointHistory answer = historyAt(trace, *x);
+            if (const auto* h = std::get_if<HistoryData>(&answer)) {
+                history = *h;
+                content.point = lines(point_lines(*h, figures.Ct_mg_l));
+                profile.setPointMark(h->distance_ft);
+                profile_caption += QStringLiteral(", the point of interest as a line");
+            } else {
+                content.point = {{QStringLiteral("Point of interest"),
+                                  QStringLiteral("%1 ft: %2")
+                                      .arg(qs(c.point_ft), qs(std::get<std::string>(answer)))}};
+            }
+        }
+        content.figures.append({profile_caption, plotImage(profile, plot_mm, report_dpi)});
+        if (history) {
+            HistoryPlot plot;
+            plot.setHistory(*history);
+            content.figures.append(
+                {QStringLiteral("Concentration over time %1 ft downstream of the drop against the "
+                                "toxicity value, with the arrival, the peak and the clear time")
+                     .arg(qs(text::whole(history->distance_ft))),
+                 plotImage(plot, plot_mm, report_dpi)});
+        }
+    }
+
+    if (range) {
+        for (const TextLine& line : range_lines(*range))
+            content.range.append({line.label, line.value});
+        RangePlot reach(QStringLiteral("Affected reach"));
+        RangePlot exposure(QStringLiteral("Longest exposure"));
+        fill_range_plots(*range, reach, exposure);
+        if (!reach.isEmpty()) {
+            content.figures.append(
+                {QStringLiteral("Uncertainty range: the share of the samples that ran whose "
+                                "affected reach, and whose longest exposure, is at or below each "
+                                "value; dashed lines at the 5th, 50th and 95th percentiles"),
+                 sideBySide(reach, exposure)});
+        }
+    }
+
+    content.assumptions = QString::fromUtf8(assumptions_text);
+    content.disclaimer = QString::fromUtf8(disclaimer_text);
+    return content;
+}
+
+} // namespace solmet::app

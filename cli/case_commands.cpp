@@ -54,21 +54,6 @@ std::vector<std::string> product_names() {
     return names;
 }
 
-// Writes all of `bytes`, through interrupted and partial writes. Returns 0 or
-// the errno of the failure.
-int write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // How a message names the case file read: "standard input" for "-", else the
 // name with its controls made visible.
 std::string case_name(const std::string& path) {

@@ -25,23 +25,6 @@ using namespace testkit;
 
 namespace {
 
-solmet::app::RangeForm exampleForm() {
-    using solmet::app::RangedInput;
-    solmet::app::RangeForm form;
-    form.shape = solmet::Shape::rectangle;
-    form.product = 3;
-    form.product_name = QStringLiteral("Phos-Chek G75-F - Historic");
-    form.toxicity = QStringLiteral("100.0");
-    form.inputs = {{RangedInput::drop_length, "Length (feet)", "30"},
-                   {RangedInput::drop_width, "Width (feet)", "10"},
-                   {RangedInput::rate, "Application Rate (gallons per 100 square feet)", "5.95"},
-                   {RangedInput::width, "Stream Width (feet)", "10"},
-                   {RangedInput::depth, "Stream Depth (feet)", "1"},
-                   {RangedInput::velocity, "Stream Velocity (feet per second)", "1"},
-                   {RangedInput::slope, "Slope (percent)", ""}};
-    return form;
-}
-
 QString spokenName(QWidget* w) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     return face ? face->text(QAccessible::Name) : QString();
@@ -68,7 +51,7 @@ class AccessibilityTest : public QObject {
         QFETCH(int, which);
         std::unique_ptr<QWidget> dialog;
         if (which == 1) dialog = std::make_unique<IncidentDialog>(solmet::casefile::Incident{});
-        if (which == 2) dialog = std::make_unique<solmet::app::RangesDialog>(exampleForm());
+        if (which == 2) dialog = std::make_unique<solmet::app::RangesDialog>(exampleRangeForm());
         QWidget* top = dialog ? dialog.get() : static_cast<QWidget*>(window.get());
 
         QStringList titles;

@@ -33,24 +33,6 @@ namespace {
 
 const QString g75 = QStringLiteral("Phos-Chek G75-F - Historic");
 
-// The no-march example as the form shows it: rectangle 30 x 10 ft, G75-F at
-// 5.95, a stream 10 ft wide, 1 ft deep, 1 ft/s, no slope.
-solmet::app::RangeForm exampleForm() {
-    solmet::app::RangeForm form;
-    form.shape = solmet::Shape::rectangle;
-    form.product = 3;
-    form.product_name = g75;
-    form.toxicity = QStringLiteral("100.0");
-    form.inputs = {{RangedInput::drop_length, "Length (feet)", "30"},
-                   {RangedInput::drop_width, "Width (feet)", "10"},
-                   {RangedInput::rate, "Application Rate (gallons per 100 square feet)", "5.95"},
-                   {RangedInput::width, "Stream Width (feet)", "10"},
-                   {RangedInput::depth, "Stream Depth (feet)", "1"},
-                   {RangedInput::velocity, "Stream Velocity (feet per second)", "1"},
-                   {RangedInput::slope, "Slope (percent)", ""}};
-    return form;
-}
-
 // The example's stream width from 8 to 12 ft, everything else as on the form.
 solmet::RunRanges exampleRanges(std::size_t product, solmet::Range width = {8, 12}) {
     solmet::RunRanges in;
@@ -140,7 +122,7 @@ class RangesTest : public QObject {
     void dialogRefusals() {
         QFETCH(QString, input);
         QFETCH(QString, refusal);
-        solmet::app::RangesDialog dialog(exampleForm());
+        solmet::app::RangesDialog dialog(exampleRangeForm());
         const QString name = input.section('=', 0, 0), value = input.section('=', 1);
         if (name == "samples") {
             dialog.samplesField()->setText(value);
@@ -170,7 +152,7 @@ class RangesTest : public QObject {
     // Blank ends keep the form's values; a form value that cannot be used is
     // refused, unless a range replaces it.
     void dialogKeepsTheFormsValues() {
-        solmet::app::RangesDialog dialog(exampleForm());
+        solmet::app::RangesDialog dialog(exampleRangeForm());
         QVERIFY(!dialog.refusal());
         dialog.lowField(RangedInput::width)->setText("8");
         dialog.highField(RangedInput::width)->setText(" 12 ");
@@ -192,7 +174,7 @@ class RangesTest : public QObject {
         COMPARE_EXACT(r.ranges.slope_pct->high, 2);
         QVERIFY(!dialog.lowField(RangedInput::radius)); // not the form's shape
 
-        auto form = exampleForm();
+        auto form = exampleRangeForm();
         form.inputs[4].text = "";     // depth
         form.inputs[5].text = "fast"; // velocity
         solmet::app::RangesDialog missing(form);

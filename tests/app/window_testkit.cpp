@@ -171,4 +171,21 @@ void openWindow(std::unique_ptr<BoxWatcher>& boxes, std::unique_ptr<AppWindow>& 
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
+solmet::app::RangeForm exampleRangeForm() {
+    using solmet::app::RangedInput;
+    solmet::app::RangeForm form;
+    form.shape = solmet::Shape::rectangle;
+    form.product = 3;
+    form.product_name = QStringLiteral("Phos-Chek G75-F - Historic");
+    form.toxicity = QStringLiteral("100.0");
+    form.inputs = {{RangedInput::drop_length, "Length (feet)", "30"},
+                   {RangedInput::drop_width, "Width (feet)", "10"},
+                   {RangedInput::rate, "Application Rate (gallons per 100 square feet)", "5.95"},
+                   {RangedInput::width, "Stream Width (feet)", "10"},
+                   {RangedInput::depth, "Stream Depth (feet)", "1"},
+                   {RangedInput::velocity, "Stream Velocity (feet per second)", "1"},
+                   {RangedInput::slope, "Slope (percent)", ""}};
+    return form;
+}
+
 } // namespace testkit

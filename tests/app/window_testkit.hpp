@@ -4,6 +4,7 @@
 // list choices, button clicks) that starts the same handlers a user does.
 
 #include "AppWindow.hpp"
+#include "range_settings.hpp"
 
 #include <QLineEdit>
 #include <QList>
@@ -107,5 +108,9 @@ void typeAll(QWidget* window, const QStringList& entries);
 // dialog must leave this unchanged.
 extern const QStringList all_fields;
 QMap<QString, QString> snapshot(QWidget* window);
+
+// The no-march example as the form shows it to the Ranges dialog: rectangle
+// 30 x 10 ft, G75-F at 5.95, a stream 10 ft wide, 1 ft deep, 1 ft/s, no slope.
+solmet::app::RangeForm exampleRangeForm();
 
 } // namespace testkit

@@ -124,21 +124,31 @@ Digits shortest_digits(double v) {
     return out;
 }
 
-} // namespace
+// The text without the white space around it, and its sign: what both
+// number rules read before the digits.
+struct Signed {
+    bool negative = false;
+    std::string_view magnitude;
+};
 
-std::optional<double> parse_number(std::string_view text) {
+Signed trim_and_sign(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && is_space(text[b]))
         ++b;
     while (e > b && is_space(text[e - 1]))
         --e;
-    std::string_view s = text.substr(b, e - b);
-
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
+    Signed out{false, text.substr(b, e - b)};
+    if (!out.magnitude.empty() && (out.magnitude[0] == '+' || out.magnitude[0] == '-')) {
+        out.negative = out.magnitude[0] == '-';
+        out.magnitude.remove_prefix(1);
     }
+    return out;
+}
+
+} // namespace
+
+std::optional<double> parse_number(std::string_view text) {
+    auto [negative, s] = trim_and_sign(text);
     if (s.empty()) return std::nullopt;
 
     if (equals_ignoring_case(s, "inf") || equals_ignoring_case(s, "infinity")) {
@@ -170,17 +180,7 @@ std::optional<double> parse_number(std::string_view text) {
 }
 
 std::optional<std::uint64_t> parse_whole(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && is_space(text[b]))
-        ++b;
-    while (e > b && is_space(text[e - 1]))
-        --e;
-    std::string_view s = text.substr(b, e - b);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const auto [negative, s] = trim_and_sign(text);
     const auto d = match_decimal(s);
     if (!d) return std::nullopt;
 

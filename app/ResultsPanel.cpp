@@ -295,7 +295,7 @@ namespace {
 // Short names: the table fits the panel's width beside the form.
 const char* const range_columns[5] = {"5 %", "Median", "95 %", "Min", "Max"};
 const char* const range_column_keys[5] = {"p5", "p50", "p95", "min", "max"};
-const char* const range_rows[3] = {"Reach, ft", "Reach, mi", "Exposure, h:mm"};
+const char* const range_rows[3] = {"Reach, ft", "Reach, mi", "Exposure"};
 const char* const range_row_keys[3] = {"reachFt", "reachMiles", "exposure"};
 
 std::array<double, 5> spreadValues(const RangeSpread& s) {
@@ -310,7 +310,7 @@ QString rangeCell(int row, double v) {
     case 1:
         return qs(text::significant(v / text::ft_per_mile, 3));
     default:
-        return qs(text::hours_minutes(v));
+        return qs(text::duration(v));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The results panel beside the form: readable figures of the last Compute
-// Length (reach in miles and kilometres, exposure as h:mm, what the model took),
+// Length (reach in miles and kilometres, exposure in the unit its length
+// reads best in, what the model took),
 // the profile of peak concentration along the stream, and the history at a
 // point of interest chosen by typing its distance (Enter computes) or by
 // clicking the profile.
@@ -73,8 +74,8 @@ class ResultsPanel : public QWidget {
     HistoryPlot* historyPlot() const { return history_plot; }
 
     // The uncertainty range, in its own section: percentiles of the affected
-    // reach (ft and miles) and of the longest exposure (h:mm), the samples
-    // and the failed ones with their reasons, and the distribution of each
+    // reach (ft and miles) and of the longest exposure (in s, min, h or
+    // days), the samples and the failed ones with their reasons, and the distribution of each
     // result. It has its own life: the window empties it at every edit of an
     // input, apart from the single calculation above it.
     void showRange(const RangeData& range);
@@ -136,7 +137,7 @@ class ResultsPanel : public QWidget {
     bool has_range = false;
     RangeData range_data;
     QGroupBox* range_box;
-    QLabel* range_cells[3][5]; // [reach ft, reach miles, exposure h:mm][p5 p50 p95 min max]
+    QLabel* range_cells[3][5]; // [reach ft, reach miles, exposure][p5 p50 p95 min max]
     QLabel* range_varied;
     QLabel* range_samples;
     QLabel* range_failures;

@@ -22,6 +22,12 @@ constexpr std::size_t nx = 100;   // examined distances
 constexpr std::size_t nP = 5000;  // Peclet numbers scanned for the influence length
 constexpr double dxp = 0.01;      // step between distances, fraction of the base length
 
+// The j-th distance the first estimate examines (m), from the base length
+// (m), the larger of Lp and Ls: 0.99, 1.00, 1.01, ... times it.
+double examined_distance(double base, std::size_t j) {
+    return base * (1 + dxp * (static_cast<double>(j) - 1));
+}
+
 struct InfluenceParams {
     double Ctp;
 };
@@ -255,7 +261,7 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
         const double base = Ls > Lp ? Ls : Lp;
         Vector x(nx), maxCr(nx);
         for (std::size_t j = 0; j < nx; ++j)
-            x[j] = base * (1 + dxp * (static_cast<double>(j) - 1));
+            x[j] = examined_distance(base, j);
 
             // Each distance is independent: split them over the cores, one
             // scratch buffer per thread.
@@ -274,6 +280,26 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
         if (max_scanning(maxCr) < 1) Ld = x[0];
     }
     return {Ld, Lp, L0, K};
+}
+
+std::optional<EstimateBracket> first_estimate_bracket(double Ld, double Lp, double Ls, double C0,
+                                                      double U, double K, double Ct) {
+    if (!(Ct < C0) || !(Ld > 0) || !std::isfinite(Ld)) return std::nullopt;
+    const double base = Ls > Lp ? Ls : Lp;
+    // Only the first 99 distances take part in the interpolation.
+    const double guess = std::floor((Ld / base - 1) / dxp + 1);
+    if (!(guess >= -1 && guess <= static_cast<double>(nx))) return std::nullopt;
+    for (long j = static_cast<long>(guess) - 1; j <= static_cast<long>(guess) + 1; ++j) {
+        if (j < 0 || j + 1 > static_cast<long>(nx) - 2) continue;
+        const double x_near = examined_distance(base, static_cast<std::size_t>(j));
+        const double x_far = examined_distance(base, static_cast<std::size_t>(j) + 1);
+        if (!(x_near <= Ld && Ld <= x_far)) continue;
+        const double Cr_near = slug_peak(x_near, C0, U, K, Ls) / Ct;
+        const double Cr_far = slug_peak(x_far, C0, U, K, Ls) / Ct;
+        if (Cr_near >= 1 && Cr_far <= 1 && Cr_near > Cr_far)
+            return EstimateBracket{x_near, x_far, Cr_near, Cr_far};
+    }
+    return std::nullopt;
 }
 
 } // namespace solmet

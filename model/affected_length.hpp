@@ -3,6 +3,8 @@
 
 #include "vector_ops.hpp"
 
+#include <optional>
+
 namespace solmet {
 
 // Normalised peak concentration of a point injection at Peclet number P
@@ -38,5 +40,19 @@ struct AffectedLength {
 // ZeroLoadError, a FatalModelError, when M is 0, which always leads there.
 AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, double Ls, double S0,
                                      double Ct, double n = 0.04, double f = 0.125);
+
+// The two examined distances of the first estimate between which its affected
+// length Ld (m) was interpolated, with the sampled peak ratio (largest slug
+// concentration over Ct, as slug_peak samples it) at each: Ld is where the
+// straight line between (x_near, Cr_near) and (x_far, Cr_far) reaches 1.
+// Lp, Ls (m), C0, Ct (mg/m^3), U (m/s) and K (m^2/s) as SOLMET_affectedlength
+// had them. Empty when Ld was not interpolated (Ct >= C0, or Ld clamped to
+// the first or the last examined distance).
+struct EstimateBracket {
+    double x_near = 0, x_far = 0;   // m, x_near < x_far
+    double Cr_near = 0, Cr_far = 0; // Cr_near >= 1 >= Cr_far
+};
+std::optional<EstimateBracket> first_estimate_bracket(double Ld, double Lp, double Ls, double C0,
+                                                      double U, double K, double Ct);
 
 } // namespace solmet

@@ -69,8 +69,10 @@ double dispersion_of(const SpillTrace& tr, int order) {
 }
 
 // The record at x in `order`, routed from the order's confluence as the march
-// routes each of its points.
-ConcentrationRecord route(const SpillTrace& tr, int order, const Inflow& in, double x) {
+// routes each of its points; `widen` > 1 stretches the march's window end
+// (for the drawn tail only).
+ConcentrationRecord route(const SpillTrace& tr, int order, const Inflow& in, double x,
+                          double widen = 1) {
     const double x0 = order_end(order - 1);
     const double Ui = velocity_of(tr, order);
     const double Ki = dispersion_of(tr, order);
@@ -78,7 +80,32 @@ ConcentrationRecord route(const SpillTrace& tr, int order, const Inflow& in, dou
     for (std::size_t k = 0; k < in.Cu.size(); ++k)
         Cu_in[k] = in.Cu[k] / Qr;
     const double tmax = tr.tmu + x / Ui + nsig * std::sqrt(2 * Ki * x / std::pow(Ui, 3.0));
-    return route_point(x, x0, Ui, Ki, in.tu, Cu_in, tmax, tr.si.Ct).rec;
+    return route_point(x, x0, Ui, Ki, in.tu, Cu_in, widen * tmax, tr.si.Ct).rec;
+}
+
+// Widenings of the window tried for the drawn tail before it is left as it is.
+constexpr int tail_widenings = 6;
+
+// The march ends a routed record once its tail is below Ct, which is all it
+// measures; a curve drawn for people goes on until the tail is negligible
+// beside Ct. The samples past the record's end are taken from wider windows,
+// each routed afresh by the same convolution (each output time is its own
+// integral), so the record the landmarks were read from stays as it is.
+void extend_tail(const SpillTrace& tr, int order, const Inflow& in, double x,
+                 ConcentrationRecord& rec) {
+    const double level = drawn_tail_of_Ct * tr.si.Ct;
+    double widen = 1;
+    for (int k = 0; k < tail_widenings && !rec.t.empty() && rec.C.back() >= level; ++k) {
+        widen *= 2;
+        const ConcentrationRecord wider = route(tr, order, in, x, widen);
+        const double end = rec.t.back();
+        for (std::size_t i = 0; i < wider.t.size(); ++i) {
+            if (wider.t[i] <= end) continue;
+            rec.t.push_back(wider.t[i]);
+            rec.C.push_back(wider.C[i]);
+            if (wider.C[i] < level) break;
+        }
+    }
 }
 
 PointHistory routed(const SpillTrace& tr, double x, int order) {
@@ -129,6 +156,7 @@ PointHistory routed(const SpillTrace& tr, double x, int order) {
         h.clear = c.tf;
         h.duration = c.tf - c.tr;
     }
+    if (x >= first_point * x0) extend_tail(tr, order, in, x, rec);
     h.t = std::move(rec.t);
     h.C = std::move(rec.C);
     return h;

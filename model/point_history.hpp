@@ -34,7 +34,9 @@ struct PointHistory {
 };
 
 // Number of samples of a starting-reach curve (the routed curves keep the
-// routing's own 400 output times).
+// routing's own 400 output times, followed by the tail routed over wider
+// windows until it falls below drawn_tail_of_Ct Ct, at most 2^6 times the
+// march's window).
 inline constexpr std::size_t history_samples = 401;
 
 // The history at x (m) for the calculation whose trace is `trace`.

@@ -1,5 +1,6 @@
 #include "profile.hpp"
 
+#include "affected_length.hpp"
 #include "point_history.hpp"
 #include "slug_passage.hpp"
 #include "stream_order.hpp"
@@ -57,6 +58,30 @@ SpillProfile spill_profile(const SpillTrace& tr) {
     for (std::size_t k = 0; k < xs.size(); ++k) {
         const Passage s = slug_passage(slug, xs[k], tr.si.Ct);
         p.points[k] = {xs[k], tr.SO1, s.C_peak, s.reaches ? s.clear - s.arrival : 0.0};
+    }
+    // Without a march the reach is the first estimate, interpolated between
+    // two of the distances it examined on their sampled peaks; the closed-form
+    // peaks drawn between them differ from those samples in the sixth figure,
+    // enough to put the curve's fall through Ct a fraction of a foot away from
+    // the reach shown beside it. Those two distances, with the peaks the
+    // estimate read there, take the place of the profile's points between
+    // them, so that the curve falls through Ct exactly where the reach ends.
+    if (tr.orders.empty()) {
+        if (const auto br =
+                first_estimate_bracket(tr.Ld, tr.Lp, tr.si.Ls, tr.C0, tr.si.U, tr.K, tr.si.Ct)) {
+            std::erase_if(p.points, [&](const ProfilePoint& q) {
+                return q.x >= br->x_near && q.x <= br->x_far;
+            });
+            const auto at =
+                std::lower_bound(p.points.begin(), p.points.end(), br->x_near,
+                                 [](const ProfilePoint& q, double x) { return q.x < x; });
+            const auto exposure = [&](double x) {
+                const Passage s = slug_passage(slug, x, tr.si.Ct);
+                return s.reaches ? s.clear - s.arrival : 0.0;
+            };
+            p.points.insert(at, {{br->x_near, tr.SO1, br->Cr_near * tr.si.Ct, exposure(br->x_near)},
+                                 {br->x_far, tr.SO1, br->Cr_far * tr.si.Ct, exposure(br->x_far)}});
+        }
     }
     p.x_Ct = extended_reach_crossing(tr);
     if (!std::isnan(p.x_Ct)) {

@@ -154,7 +154,7 @@ SampledCurve slug_curve(const Slug& s, double x, const Passage& p, double Ct, st
     const Bracket br = peak_bracket(s, x);
     const double t_floor = 1e-12 * br.hi;
     const SlugAt C(s, x, t_floor);
-    const double level = std::min(1e-3 * p.C_peak, Ct / 2);
+    const double level = std::min(1e-3 * p.C_peak, drawn_tail_of_Ct * Ct);
     const double step = std::max(br.hi - p.t_peak, spread(s, x));
     SampledCurve out;
     if (!(level > 0)) { // nothing arrives: show the bracket

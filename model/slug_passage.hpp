@@ -37,9 +37,13 @@ struct Passage {
 // solution is. Arguments are not checked.
 Passage slug_passage(const Slug& s, double x, double Ct);
 
+// Fraction of the toxicity value below which a curve drawn for people may end:
+// the tail of the passage is shown until it is negligible beside Ct.
+inline constexpr double drawn_tail_of_Ct = 0.01;
+
 // The curve of the passage for plotting: n >= 2 times equally spaced over the
-// stretch where C is at least min(1e-3 C_peak, Ct/2) (from 0 when it already
-// is at the drop), and the concentration at each. At t = 0 the value is the
+// stretch where C is at least min(1e-3 C_peak, drawn_tail_of_Ct Ct) (from 0
+// when it already is at the drop), and the concentration at each. At t = 0 the value is the
 // limit from above. Arguments are not checked.
 struct SampledCurve {
     Vector t; // s

@@ -1,8 +1,11 @@
 #pragma once
 // Concentration over time at the point of interest: when the cloud arrives
 // above the toxicity value, when it peaks and how high, and when the water is
-// clear again. Time runs in minutes for a passage shorter than two hours and in
-// hours otherwise; the axis says which.
+// clear again. The time axis frames the passage, from a little before the
+// cloud arrives to a little after it has gone, in seconds, minutes, hours or
+// days as the latest time shown reads best; the axis says which, and the
+// times of arrival, peak and clear are written under the plot with their
+// units.
 
 #include "plot_data.hpp"
 #include "plot_render.hpp"
@@ -25,7 +28,8 @@ class HistoryPlot : public ExportablePlot {
     bool isEmpty() const { return empty; }
     const HistoryData& history() const { return data; }
     int curvePoints() const;
-    // Seconds per unit of the time axis: 60 (minutes) or 3600 (hours).
+    // Seconds per unit of the time axis: 1, 60 (minutes), 3600 (hours) or
+    // 86400 (days).
     double secondsPerUnit() const { return seconds_per_unit; }
 
   private:

@@ -3,6 +3,7 @@
 
 #include "ProfilePlot.hpp"
 
+#include "log_ticks.hpp"
 #include "plot_style.hpp"
 #include "readable.hpp"
 
@@ -144,8 +145,8 @@ void ProfilePlot::clear() {
     point.reset();
     curve->setSamples(QVector<QPointF>{});
     hint->setVisible(true);
-    setAxisScale(xBottom, 10, 1e5);
-    setAxisScale(yLeft, 0.1, 1000);
+    setLogAxis(xBottom, 10, 1e5);
+    setLogAxis(yLeft, 0.1, 1000);
     replot();
 }
 
@@ -218,9 +219,21 @@ void ProfilePlot::setProfile(const ProfileData& profile) {
     if (!std::isfinite(x_lo)) x_lo = 10, x_hi = 1e5;
     if (!std::isfinite(y_lo)) y_lo = 0.1, y_hi = 1000;
     // A little room at both ends so that the curve's ends and the labels show.
-    setAxisScale(xBottom, x_lo / 1.2, x_hi * 1.5);
-    setAxisScale(yLeft, y_lo / 3, y_hi * 3);
+    setLogAxis(xBottom, x_lo / 1.2, x_hi * 1.5);
+    setLogAxis(yLeft, y_lo / 3, y_hi * 3);
     replot();
+}
+
+void ProfilePlot::setLogAxis(int axis, double lo, double hi) {
+    const LogTicks ticks = log_ticks(lo, hi);
+    if (ticks.major.empty()) {
+        setAxisScale(axis, lo, hi);
+        return;
+    }
+    QList<double> ticks_of[QwtScaleDiv::NTickTypes];
+    ticks_of[QwtScaleDiv::MajorTick] = QList<double>(ticks.major.begin(), ticks.major.end());
+    ticks_of[QwtScaleDiv::MinorTick] = QList<double>(ticks.minor.begin(), ticks.minor.end());
+    setAxisScaleDiv(axis, QwtScaleDiv(lo, hi, ticks_of));
 }
 
 void ProfilePlot::setPointMark(std::optional<double> distance_ft) {

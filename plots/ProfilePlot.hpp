@@ -49,6 +49,9 @@ class ProfilePlot : public ExportablePlot {
 
   private:
     void removeMarks();
+    // A logarithmic axis from lo to hi with a labelled tick in every decade,
+    // or at 1, 2 and 5 of each where the span is shorter (log_ticks).
+    void setLogAxis(int axis, double lo, double hi);
 
     ProfileData data;
     bool empty = true;

@@ -46,7 +46,7 @@ QString input_label(const std::string& key) {
 }
 
 QString time_text(double t_s) {
-    return QStringLiteral("%1 (%2)").arg(qs(text::hours_minutes(t_s)), qs(text::hours_text(t_s)));
+    return qs(text::duration(t_s));
 }
 
 namespace {

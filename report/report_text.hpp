@@ -28,7 +28,8 @@ struct TextLine {
 // ("width_ft" -> "Stream Width (feet)"); the key itself for an unknown one.
 QString input_label(const std::string& key);
 
-// A time since the drop or a duration t_s (s, >= 0) for people.
+// A time since the drop or a duration t_s (s, >= 0) for people, in the unit
+// its size reads best in, with the unit written (text::duration).
 QString time_text(double t_s);
 
 // The figures of one calculation: the affected reach in feet, miles and

@@ -51,6 +51,39 @@ std::string hours_minutes(double t_s) {
     return text + std::to_string(m);
 }
 
+namespace {
+
+std::string two_digits(long long v) {
+    return (v < 10 ? "0" : "") + std::to_string(v);
+}
+
+} // namespace
+
+std::string duration(double t_s) {
+    if (!std::isfinite(t_s) || t_s < 0) return "-";
+    constexpr double s_per_min = 60, s_per_h = 3600, h_per_day = 24;
+    constexpr double seconds_up_to_s = 2 * s_per_min;
+    constexpr double hours_up_to_h = 48;
+    if (t_s < 10) {
+        const std::string s = t_s == 0 ? std::string("0") : significant(t_s, 2);
+        if (s != "10") return s + " s";
+    }
+    const double s = std::nearbyint(t_s);
+    if (s < seconds_up_to_s) return fixed(s, 0) + " s";
+    if (s < s_per_h) {
+        const auto whole = static_cast<long long>(s);
+        return std::to_string(whole / 60) + ":" + two_digits(whole % 60) + " min";
+    }
+    const double minutes = std::nearbyint(t_s / s_per_min);
+    if (minutes < hours_up_to_h * 60) {
+        const auto whole = static_cast<long long>(minutes);
+        return std::to_string(whole / 60) + ":" + two_digits(whole % 60) + " h";
+    }
+    const double hours = std::nearbyint(t_s / s_per_h);
+    const double days = std::floor(hours / h_per_day);
+    return fixed(days, 0) + " d " + fixed(hours - days * h_per_day, 0) + " h";
+}
+
 std::string hours_text(double t_s) {
     if (!std::isfinite(t_s)) return "-";
     return fixed(t_s / 3600.0, 2) + " h";

@@ -24,6 +24,16 @@ std::string significant(double v, int significant_figures);
 // non-finite t_s: "-".
 std::string hours_minutes(double t_s);
 
+// A duration t_s (seconds, finite, >= 0) in the unit its size reads best in,
+// with the unit written: seconds under two minutes ("0.40 s" below 10 s, two
+// significant figures; "21 s"), minutes and seconds under an hour
+// ("2:14 min"), hours and minutes up to 48 hours ("2:05 h", "47:59 h"), days
+// and hours beyond ("2 d 8 h"). Each form is rounded to its last digit
+// first, so a time that rounds up to the next unit is written in it (3599.6 s
+// is "1:00 h", not "60:00 min"). A non-zero time is never written as zero
+// minutes or hours. Negative or non-finite t_s: "-".
+std::string duration(double t_s);
+
 // A duration t_s (seconds) in hours with two decimals, rounded on the exact
 // value of t_s / 3600: 7204.59 -> "2.00 h", 5000 -> "1.39 h". Non-finite
 // t_s: "-".

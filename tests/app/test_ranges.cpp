@@ -359,7 +359,7 @@ class RangesTest : public QObject {
         const QString p50 = panel->findChild<QLabel*>("label_range_reachFt_p50")->text();
         const QString exposure = panel->findChild<QLabel*>("label_range_exposure_max")->text();
         QCOMPARE(p50, ran ? QString("400") : QString("-"));
-        QCOMPARE(exposure, ran ? QString("0:05") : QString("-"));
+        QCOMPARE(exposure, ran ? QString("5:10 min") : QString("-"));
         QCOMPARE(lines[2].second, ran ? QString("300 ft, 0.0568 mi (0.0914 km)") : QString("-"));
         QCOMPARE(panel->reachRangePlot()->isEmpty(), ran == 0);
     }

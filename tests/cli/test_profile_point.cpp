@@ -80,11 +80,11 @@ TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
             EXPECT_EQ(q.at("exposure_s").get<double>(), p.exposure) << k;
         }
     }
-    // Where the profile of a march last falls through the toxicity value is
-    // where the reach ends (a step down at a confluence falls at its own
-    // distance).
+    // Where the profile last falls through the toxicity value is where the
+    // reach ends (a step down at a confluence falls at its own distance).
     const double Ct_mg_l = Ct;
-    for (std::size_t k = c.confluences_m.empty() ? 0 : points.size(); k-- > 1;) {
+    bool falls = false;
+    for (std::size_t k = points.size(); k-- > 1;) {
         const double a = points[k - 1].at("peak_mg_l").get<double>();
         const double b = points[k].at("peak_mg_l").get<double>();
         if (!(a > Ct_mg_l && b <= Ct_mg_l)) continue;
@@ -93,8 +93,10 @@ TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
         const double fall = xa + (xb - xa) * (a - Ct_mg_l) / (a - b);
         const double reach_ft = out.at("reach_ft").get<double>();
         EXPECT_NEAR(fall, reach_ft, 1e-9 * reach_ft);
+        falls = true;
         break;
     }
+    EXPECT_TRUE(falls) << "the profile never falls through the toxicity value";
     const json& confluences = out.at("confluences_ft");
     ASSERT_EQ(confluences.size(), c.confluences_m.size());
     for (std::size_t k = 0; k < confluences.size(); ++k)
@@ -176,6 +178,34 @@ TEST(CliReachExtended, TheAnswerCarriesTheCrossingAndTheReason) {
     EXPECT_EQ(not_extended.at("reach_length_text"), "63512");
     EXPECT_FALSE(not_extended.contains("crossing_ft"));
     EXPECT_FALSE(not_extended.contains("reach_extended"));
+}
+
+// A starting order 3 whose first estimate, about 10,000 m, passes the order's
+// typical length but not its end at 13,800 m: the reach is that end, and the
+// profile falls through the toxicity value where the answer says the peak
+// fell below it.
+TEST(CliReachExtended, OrderThreeWithAFirstEstimateOf10000m) {
+    const Args order_three = {"--load",     "228.133151", "--width",
+                              "10",         "--depth",    "1",
+                              "--velocity", "1",          "--misapplication-length",
+                              "30",         "--toxicity", "100"};
+    const json reach = parse_output(run_cli(with({"reach", "--json"}, order_three)));
+    EXPECT_NEAR(reach.at("reach_ft").get<double>(), 13800 / solmet::ft2m, 1e-9);
+    ASSERT_TRUE(reach.contains("crossing_ft")) << reach.dump();
+    const double crossing_ft = reach.at("crossing_ft").get<double>();
+    const json profile = parse_output(run_cli(with({"profile", "--json"}, order_three)));
+    const json& points = profile.at("points");
+    double fall = NAN;
+    for (std::size_t k = points.size(); k-- > 1;) {
+        const double a = points[k - 1].at("peak_mg_l").get<double>();
+        const double b = points[k].at("peak_mg_l").get<double>();
+        if (!(a > 100 && b <= 100)) continue;
+        const double xa = points[k - 1].at("distance_ft").get<double>();
+        const double xb = points[k].at("distance_ft").get<double>();
+        fall = xa + (xb - xa) * (a - 100) / (a - b);
+        break;
+    }
+    EXPECT_NEAR(fall, crossing_ft, 1e-9 * crossing_ft);
 }
 
 TEST(CliProfileInputs, ADropOnAStreamIsTheReachOfItsLoad) {

@@ -36,6 +36,22 @@ INSTANTIATE_TEST_SUITE_P(Durations, HoursMinutes,
                                          Case{36000 + 9 * 60, "10:09"}, Case{-1, "-"},
                                          Case{inf, "-"}, Case{nan_, "-"}));
 
+// Each unit at its edges: a time that rounds up into the next unit is
+// written in it, and a short but non-zero time never reads as zero.
+class Duration : public testing::TestWithParam<Case> {};
+TEST_P(Duration, InTheUnitItsSizeReadsBestIn) {
+    EXPECT_EQ(duration(GetParam().value), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Durations, Duration,
+                         testing::Values(Case{0, "0 s"}, Case{0.04, "0.040 s"}, Case{0.4, "0.40 s"},
+                                         Case{9.96, "10 s"}, Case{21, "21 s"}, Case{119.4, "119 s"},
+                                         Case{119.6, "2:00 min"}, Case{133.91, "2:14 min"},
+                                         Case{600, "10:00 min"}, Case{3599.4, "59:59 min"},
+                                         Case{3599.6, "1:00 h"}, Case{7204.59, "2:00 h"},
+                                         Case{90000, "25:00 h"}, Case{48 * 3600.0 - 31, "47:59 h"},
+                                         Case{48 * 3600.0 - 29, "2 d 0 h"}, Case{200000, "2 d 8 h"},
+                                         Case{-1, "-"}, Case{inf, "-"}, Case{nan_, "-"}));
+
 class HoursText : public testing::TestWithParam<Case> {};
 TEST_P(HoursText, TwoDecimalsOfAnHour) {
     EXPECT_EQ(hours_text(GetParam().value), GetParam().expected);

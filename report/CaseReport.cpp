@@ -1,6 +1,7 @@
 #include "CaseReport.hpp"
 
 #include "file_access.hpp"
+#include "fixed_layout.hpp"
 #include "report_pages.hpp"
 
 #include <QBuffer>
@@ -146,7 +147,7 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
     doc->setUndoRedoEnabled(false);
     doc->setPageSize(points);
     doc->setDocumentMargin(margin);
-    doc->setDefaultFont(QFont("DejaVu Sans", 9));
+    doc->setDefaultFont(report_font(9));
     const double text_width = points.width() - 2 * margin;
 
     QString html = "<html><body>";
@@ -171,7 +172,7 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
     html += table(c.inputs);
     if (!c.inputs_note.isEmpty())
         html +=
-            "<p style='margin-top:3px; font-size:8pt; color:#444'>" + esc(c.inputs_note) + "</p>";
+            "<p style='margin-top:3px; font-size:11px; color:#444'>" + esc(c.inputs_note) + "</p>";
     html += section("Results");
     html += table(c.results);
     if (!c.stored.isEmpty()) {

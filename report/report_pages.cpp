@@ -1,5 +1,7 @@
 #include "report_pages.hpp"
 
+#include "fixed_layout.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -125,13 +127,20 @@ void break_before(Item& item) {
     QTextCursor(item.block).setBlockFormat(format);
 }
 
+bool breaks_before(const Item& item) {
+    const QTextFormat::PageBreakFlags policy = item.table
+                                                   ? item.table->format().pageBreakPolicy()
+                                                   : item.block.blockFormat().pageBreakPolicy();
+    return policy & QTextFormat::PageBreak_AlwaysBefore;
+}
+
 bool keeps_with_next(const Item& item) {
     return item.kind == Item::Heading || item.kind == Item::Figure;
 }
 
-} // namespace
-
-void keep_together(QTextDocument& doc) {
+// One walk down the document, breaking pages where keep_together says;
+// whether it broke any.
+bool break_pages(QTextDocument& doc) {
     std::vector<Item> items = body_items(doc);
     const int n = static_cast<int>(items.size());
     const QAbstractTextDocumentLayout* layout = doc.documentLayout();
@@ -145,6 +154,9 @@ void keep_together(QTextDocument& doc) {
     };
 
     std::vector<bool> broken(items.size(), false);
+    for (int i = 0; i < n; ++i)
+        broken[i] = breaks_before(items[i]);
+    bool broke = false;
     for (int i = 0; i < n; ++i) {
         if (broken[i]) continue;
         const Extent here = extent(layout, items[i]);
@@ -182,9 +194,22 @@ void keep_together(QTextDocument& doc) {
             --k;
         break_before(items[k]);
         broken[k] = true;
+        broke = true;
         // Only what follows the break moved: look again from it.
         i = k - 1;
     }
+    return broke;
+}
+
+} // namespace
+
+void keep_together(QTextDocument& doc) {
+    // Laid out again from a break on, the document keeps the height it had
+    // before (Qt 5.15): laid out whole once more, it has its true pages, and
+    // is walked again in case they differ. Each walk that breaks a page adds
+    // a break before an item that had none, so the walks are bounded too.
+    for (int walk = 0; walk < 8 && break_pages(doc); ++walk)
+        doc.setPageSize(doc.pageSize());
 }
 
 namespace {
@@ -195,7 +220,7 @@ class MarkLine {
   public:
     explicit MarkLine(double width) {
         doc_.setUndoRedoEnabled(false);
-        doc_.setDefaultFont(QFont("DejaVu Sans", 7));
+        doc_.setDefaultFont(report_font(7));
         doc_.setDocumentMargin(0);
         doc_.setTextWidth(width);
     }

@@ -24,7 +24,9 @@ namespace {
 // One thing laid out in the body, top to bottom: a paragraph (a heading, a
 // figure, a note) or a table.
 struct Item {
-    enum Kind { Paragraph, Heading, Figure, Note, Table } kind = Paragraph;
+    // A lead is a paragraph that ends in a colon ("Notes:", "References:"):
+    // it introduces what follows, as a heading does.
+    enum Kind { Paragraph, Heading, Lead, Figure, Note, Table } kind = Paragraph;
     QTextBlock block;            // a paragraph's
     QTextTable* table = nullptr; // a table's
     bool starred = false;        // a table whose first label ends in "*"
@@ -51,6 +53,8 @@ std::vector<Item> body_items(QTextDocument& doc) {
             kind = Item::Figure;
         else if (text.startsWith('*'))
             kind = Item::Note;
+        else if (text.trimmed().endsWith(':'))
+            kind = Item::Lead;
         items.push_back({kind, block, nullptr, false});
     }
     return items;
@@ -135,7 +139,7 @@ bool breaks_before(const Item& item) {
 }
 
 bool keeps_with_next(const Item& item) {
-    return item.kind == Item::Heading || item.kind == Item::Figure;
+    return item.kind == Item::Heading || item.kind == Item::Lead || item.kind == Item::Figure;
 }
 
 // One walk down the document, breaking pages where keep_together says;
@@ -163,7 +167,8 @@ bool break_pages(QTextDocument& doc) {
         bool cut = false;
         double needs = here.height;
         if (keeps_with_next(items[i]) && i + 1 < n) {
-            // A heading with the first line below it; a figure with its caption.
+            // A heading or a lead with the first line below it; a figure with
+            // its caption.
             const Extent next = extent(layout, items[i + 1]);
             cut = page_of(here.top) != page_of(next.top);
             needs += next.height; // at most: the first line of what follows will do

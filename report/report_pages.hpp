@@ -28,7 +28,8 @@ struct PageMarks {
 // Moves to the next page, by a page break before them, what should not be cut
 // by the page's end, so long as it fits on one page:
 //  - a table of one row (label and value together);
-//  - a heading, or a figure, with the first line of what follows it;
+//  - a heading, a paragraph ending in a colon ("Notes:"), or a figure, with
+//    the first line of what follows it;
 //  - the rows from one whose label ends in "*" to the note below the table
 //    that starts with "*" and explains it.
 // Every break moves only what follows it, so the document is walked once from

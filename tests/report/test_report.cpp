@@ -128,8 +128,9 @@ ReportContent wrapping_rows(int notes_lines, const QString& identity = "ridge.so
     return c;
 }
 
-const QStringList headings{"Incident",          "Inputs",      "Results",   "Point of interest",
-                           "Uncertainty range", "Assumptions", "Disclaimer"};
+const QStringList headings{
+    "Incident",          "Notes:",      "Inputs",    "Results", "Point of interest",
+    "Uncertainty range", "Assumptions", "Disclaimer"};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "AppWindow.hpp"
 
 #include "field_text.hpp"
+#include "info_texts.hpp"
 #include "ui_GUI_layout.h"
 #include "visible.hpp"
 
@@ -19,6 +20,8 @@ AppWindow::AppWindow()
           return solmet::SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct);
       }) {
     ui->setupUi(this);
+    // The starred label's note, in the words the report prints under its inputs.
+    ui->label_toxicity->setToolTip(QString::fromUtf8(solmet::app::toxicity_note_text));
     // The results and the product's figures are read, not typed: a click
     // still selects them for copying, but Tab goes from input to input.
     for (QLineEdit* shown :

@@ -438,7 +438,7 @@ void AppWindow::handlePrint() {
     printer.setPageSize(QPageSize(solmet::app::report_page_size(QLocale())));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    solmet::app::print_report(reportContent(), &printer);
+    solmet::app::print_report(reportContent(), &printer, printer.fromPage(), printer.toPage());
 }
 
 void AppWindow::handleCopyResults() {

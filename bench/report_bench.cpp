@@ -62,9 +62,32 @@ void BM_ReportLongName(benchmark::State& state) {
     write_report(state, content);
 }
 
+// The same notes before inputs whose labels wrap over three lines: rows that
+// the pages' ends would cut move to the next page, each move laying out the
+// rest again, and the whole once more after them.
+void BM_ReportLongWordRowsOverPages(benchmark::State& state) {
+    auto content = content_with_notes(static_cast<std::size_t>(state.range(0)));
+    for (int k = 0; k < 60; ++k) {
+        content.inputs.append(solmet::app::ReportLine{
+            QStringLiteral("Input %1 of a label long enough to wrap over three lines of the table")
+                .arg(k),
+            QStringLiteral("%1").arg(k)});
+    }
+    content.inputs.append(solmet::app::ReportLine{QStringLiteral("Toxicity Value (mg / L)*"),
+                                                  QStringLiteral("86.0")});
+    content.inputs_note = QStringLiteral("%1 %2").arg(solmet::app::toxicity_note_text,
+                                                      solmet::app::toxicity_basis_text);
+    write_report(state, content);
+}
+
 BENCHMARK(BM_ReportLongWord)
     ->Arg(20000)
     ->Arg(200000)
+    ->Arg(1040000)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ReportLongWordRowsOverPages)
     ->Arg(1040000)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()

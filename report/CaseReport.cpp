@@ -1,12 +1,15 @@
 #include "CaseReport.hpp"
 
 #include "file_access.hpp"
+#include "fixed_layout.hpp"
+#include "report_pages.hpp"
 
 #include <QBuffer>
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 
 namespace solmet::app {
@@ -74,22 +77,38 @@ QString paragraphs(const QString& text, const QString& style = {}) {
     return html;
 }
 
+// Each line its own table of one row, which the pages keep whole
+// (keep_together); one below the other they look as one table.
 QString table(const QList<ReportLine>& lines) {
-    const QString open = "<table cellspacing='0' cellpadding='3' width='100%'>";
-    QString html = open;
+    QString html;
     for (const ReportLine& l : lines) {
         if (l.value.size() <= longest_paragraph) {
-            html += "<tr><td width='45%' style='color:#444'>" + esc(l.label) + "</td><td><b>" +
-                    esc(l.value) + "</b></td></tr>";
+            html += "<table cellspacing='0' cellpadding='3' width='100%'><tr><td width='45%' "
+                    "style='color:#444'>" +
+                    esc(l.label) + "</td><td><b>" + esc(l.value) + "</b></td></tr></table>";
             continue;
         }
         // A value longer than a page or two (typed before incident texts had
         // a limit) runs the width of the page below its label: a table cell
         // laid out over many pages costs several times as much.
-        html += "</table><p style='margin:3px; color:#444'>" + esc(l.label) + "</p>" +
-                paragraphs(l.value, QStringLiteral("font-weight:bold")) + open;
+        html += "<p style='margin:3px; color:#444'>" + esc(l.label) + "</p>" +
+                paragraphs(l.value, QStringLiteral("font-weight:bold"));
     }
-    return html + "</table>";
+    return html;
+}
+
+// The page's margins all round, in the document's units (points): 18 mm.
+constexpr double side_margin = 18 / 25.4 * 72;
+
+// The case and its incident, and the report's date, as every page's header
+// names them.
+PageMarks page_marks(const ReportContent& c) {
+    PageMarks marks;
+    marks.identity = c.identity;
+    if (!c.incident.name.empty())
+        marks.identity += QStringLiteral(" \u2014 ") + QString::fromStdString(c.incident.name);
+    marks.date = c.generated.date().toString(Qt::ISODate);
+    return marks;
 }
 
 QString section(const QString& title) {
@@ -124,10 +143,11 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
     // Lay the text out for the printable width of the page at 72 points per
     // inch, with 18 mm margins.
     const QSizeF points = page.size(QPageSize::Point);
-    const double margin = 18 / 25.4 * 72;
+    const double margin = side_margin;
+    doc->setUndoRedoEnabled(false);
     doc->setPageSize(points);
     doc->setDocumentMargin(margin);
-    doc->setDefaultFont(QFont("DejaVu Sans", 9));
+    doc->setDefaultFont(report_font(9));
     const double text_width = points.width() - 2 * margin;
 
     QString html = "<html><body>";
@@ -150,6 +170,9 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
 
     html += section("Inputs");
     html += table(c.inputs);
+    if (!c.inputs_note.isEmpty())
+        html +=
+            "<p style='margin-top:3px; font-size:11px; color:#444'>" + esc(c.inputs_note) + "</p>";
     html += section("Results");
     html += table(c.results);
     if (!c.stored.isEmpty()) {
@@ -183,12 +206,18 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
     html += paragraphs(c.disclaimer);
     html += "</body></html>";
     doc->setHtml(html);
+    // Every page holds a header and a footer above and below the text.
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    root.setTopMargin(margin + page_mark_room);
+    root.setBottomMargin(margin + page_mark_room);
+    doc->rootFrame()->setFrameFormat(root);
+    keep_together(*doc);
     return doc;
 }
 
-void print_report(const ReportContent& content, QPagedPaintDevice* device) {
+void print_report(const ReportContent& content, QPagedPaintDevice* device, int from, int to) {
     const QPageSize page = device->pageLayout().pageSize();
-    build_report(content, page)->print(device);
+    print_pages(*build_report(content, page), device, page_marks(content), side_margin, from, to);
 }
 
 QByteArray report_pdf(const ReportContent& content, const QPageSize& page) {
@@ -202,7 +231,7 @@ QByteArray report_pdf(const ReportContent& content, const QPageSize& page) {
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("SOLMET report"));
         pdf.setCreator(content.program);
-        build_report(content, page)->print(&pdf);
+        print_pages(*build_report(content, page), &pdf, page_marks(content), side_margin);
     }
     return bytes;
 }

@@ -41,6 +41,7 @@ struct ReportContent {
     QString identity;    // the case: its file name, or "Untitled case"
     solmet::casefile::Incident incident;
     QList<ReportLine> inputs;    // inputs with their units
+    QString inputs_note;         // below the inputs: what their starred label's "*" means
     QList<ReportLine> results;   // the form's results and their readable forms
     QList<ReportLine> stored;    // results the case held that differed; empty when none did
     QList<ReportLine> point;     // times at the point of interest; empty when none is set
@@ -54,7 +55,11 @@ struct ReportContent {
 // Mexico, the Philippines and a few others), A4 elsewhere.
 QPageSize::PageSizeId report_page_size(const QLocale& locale);
 
-// The report as a document laid out for pages of `page` size. Every text the
+// The report as a document laid out for pages of `page` size, with room above
+// and below the text of every page for its header (the case, the incident,
+// the date) and its footer ("page 2 of 5"), which printing draws. A table's
+// row, a heading and the line below it, and a starred row and the note under
+// its table are never cut by the end of a page (report_pages.hpp). Every text the
 // user typed is escaped: a name like "<b>" prints as typed, never as markup.
 // A word longer than a line may be broken anywhere: laying out one unbroken
 // word costs time in the square of its length (a megabyte of notes without a
@@ -72,8 +77,10 @@ QByteArray report_pdf(const ReportContent& content, const QPageSize& page);
 QString write_report_pdf(const ReportContent& content, const QString& path, const QPageSize& page,
                          const QString& input = {});
 
-// Prints the report's pages on a device already set up (a QPrinter after the
-// print dialog).
-void print_report(const ReportContent& content, QPagedPaintDevice* device);
+// Prints the report's pages `from` to `to` (1-based; 0 and 0 for all, as a
+// QPrinter's fromPage() and toPage() say) on a device already set up (a
+// QPrinter after the print dialog).
+void print_report(const ReportContent& content, QPagedPaintDevice* device, int from = 0,
+                  int to = 0);
 
 } // namespace solmet::app

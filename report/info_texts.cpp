@@ -31,15 +31,25 @@ const char* const disclaimer_text =
     "Research ecologist, Ph.D., stream ecology unit                  \n"
     "Partner agency, regional aquatic science centre";
 
+// What the toxicity value is: said once, in the Assumptions and under the
+// report's inputs.
+#define TOXICITY_BASIS                                                                             \
+    "The toxicity value is taken as 10% of LC50, the concentration required to kill 50% of the "   \
+    "population, for tests with a 96-hour exposure time."
+
+const char* const toxicity_basis_text = TOXICITY_BASIS;
+
+const char* const toxicity_note_text =
+    "* The toxicity value comes from the chosen product's catalogue entry.";
+
 // What the reach estimate rests on, with the works it cites.
 const char* const assumptions_text =
     "The following assumptions are made in calculating the length of the affected reach and "
     "maximum exposure time in the BRAVIK SOLMET:\n"
     "\n"
     "1. The affected reach is the part of the stream in which the concentration of the contaminant "
-    "exceeds a toxicity value at some point. The toxicity value is taken as 10% of LC50, the "
-    "concentration required to kill 50% of the population, for tests with a 96-hour exposure time. "
-    "The LC50 concentrations for specific chemicals are taken from test results provided by the "
+    "exceeds a toxicity value at some point. " TOXICITY_BASIS
+    " The LC50 concentrations for specific chemicals are taken from test results provided by the "
     "BRAVIK.\n"
     "\n"
     "2. All of the misapplied retardant chemical within the misapplication area as defined by the "

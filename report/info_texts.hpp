@@ -8,4 +8,10 @@ extern const char* const disclaimer_text;
 extern const char* const assumptions_text;
 extern const char* const about_text;
 
+// The form's note on its starred "Toxicity Value (mg / L)*", where the value
+// comes from; and the Assumptions' sentence on what the value is (in
+// assumptions_text word for word). The report prints both under its inputs.
+extern const char* const toxicity_note_text;
+extern const char* const toxicity_basis_text;
+
 } // namespace solmet::app

@@ -153,6 +153,8 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
     content.identity = rc.identity;
     content.incident = c.incident;
     content.inputs = inputLines(c, range);
+    content.inputs_note = QStringLiteral("%1 %2").arg(QString::fromUtf8(toxicity_note_text),
+                                                      QString::fromUtf8(toxicity_basis_text));
     for (const auto& [key, label] : result_labels)
         content.results.append({QString::fromUtf8(label), qs(kept(c.results, key))});
     if (const Product* product = productNamed(c.product); product && product->historic)

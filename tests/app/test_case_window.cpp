@@ -7,6 +7,7 @@
 #include "case_argument.hpp"
 #include "case_lines.hpp"
 #include "command_line.hpp"
+#include "info_texts.hpp"
 #include "results_sample.hpp"
 #include "solmet_version.hpp"
 #include "window_testkit.hpp"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -40,6 +42,13 @@ using solmet::app::PointHistory;
 namespace {
 
 const QString program = QStringLiteral("SOLMET " SOLMET_VERSION);
+
+// The command line built beside the window, when it is.
+#ifdef SOLMET_CLI
+const QString cli_program = QStringLiteral(SOLMET_CLI);
+#else
+const QString cli_program;
+#endif
 
 // Types text as a user's keyboard would, one character (code point) per key,
 // so that any text reaches the field and its edit handler.
@@ -845,6 +854,77 @@ class CaseWindowTest : public QObject {
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in " + text.left(2000)));
         // The plots, drawn at print resolution, make the file far larger than text.
         QVERIFY(QFileInfo(path).size() > 50 * 1024);
+    }
+
+    // `solmet-cli report` writes the document the window's Export Report
+    // writes of the same case (one builder, two callers): every row, caption,
+    // figure's text, point of interest, range and page mark the same, apart
+    // from the time each was made. The case has an incident, a point of
+    // interest and a range, saved and exported by the window.
+    void commandLineReportIsTheWindows() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QFAIL("pdftotext (poppler-utils) is needed to read the report");
+        if (cli_program.isEmpty()) QSKIP("solmet-cli is not built");
+        boxes->capture([&] {
+            enterCase(w());
+            compute(w());
+        });
+        boxes->capture([&] { action(w(), "actionIncidentDetails")->trigger(); },
+                       [](const SeenBox& box) {
+                           box.widget->findChild<QLineEdit*>("lineEdit_incidentName")
+                               ->setText("Cedar <b>Creek</b> & Fire");
+                           QMetaObject::invokeMethod(box.widget, "accept");
+                       });
+        typeText(w(), "lineEdit_pointOfInterest", "150");
+        QTest::keyClick(edit(w(), "lineEdit_pointOfInterest"), Qt::Key_Return);
+        const auto ran = boxes->capture(
+            [&] { action(w(), "actionRanges")->trigger(); },
+            [&](const SeenBox& box) {
+                auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                if (!dialog) return;
+                dialog->lowField(solmet::app::RangedInput::width)->setText("9");
+                dialog->highField(solmet::app::RangedInput::width)->setText("11");
+                dialog->samplesField()->setText("20");
+                dialog->seedField()->setText("77");
+                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
+                                  Qt::LeftButton);
+            });
+        QCOMPARE(ran.size(), 1);
+        QTRY_VERIFY(!window->rangesRunning());
+        QVERIFY(window->resultsPanel()->hasRange());
+        const QString kase = dir->filePath("ridge.solmet");
+        QVERIFY(window->saveCase(kase));
+
+        const QString by_window = dir->filePath("window.pdf");
+        QCOMPARE(boxes
+                     ->capture([&] { action(w(), "actionExportReport")->trigger(); },
+                               answer(QMessageBox::Ok, by_window))
+                     .size(),
+                 1);
+        const QString by_cli = dir->filePath("cli.pdf");
+        QProcess cli;
+        cli.start(cli_program, {"report", kase, "-o", by_cli});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0,
+                 cli.readAllStandardError().constData());
+
+        // The date and time of the report, on its first page and in every
+        // header, are the one thing that may differ.
+        const auto undated = [](const QString& path) {
+            return pdfText(path).replace(
+                QRegularExpression("\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?"), "DATE");
+        };
+        const QString window_text = undated(by_window);
+        const QString cli_text = undated(by_cli);
+        for (const QString& expected :
+             {QString("ridge.solmet \u2014 Cedar <b>Creek</b> & Fire DATE"),
+              QString("Arrival above the toxicity value"), QString("Uncertainty range"),
+              QString("Concentration over time 150 ft downstream"),
+              QString("Toxicity Value (mg / L)*"), QString(solmet::app::toxicity_note_text),
+              QString(solmet::app::toxicity_basis_text), QString("page 1 of ")})
+            QVERIFY2(window_text.contains(expected),
+                     qPrintable(expected + " not in " + window_text));
+        QCOMPARE(cli_text, window_text);
     }
 
     // Print… sends the report's pages to the printer chosen in the print

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 using solmet::app::ReportContent;
 
 namespace {
@@ -53,6 +55,82 @@ QString pdf_text(const QString& path) {
     // matches them to their letters, and so does this test.
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
+
+// The report's pages as pdftotext lays them out, one string a page, and the
+// count of pages the PDF says it has.
+struct Pages {
+    QStringList text; // per page, -layout lines
+    int count = 0;    // pdfinfo's "Pages:"
+};
+
+Pages pdf_pages(const QString& path) {
+    Pages pages;
+    const QString all = pdf_text(path);
+    pages.text = all.split('\f');
+    // pdftotext ends the last page with a form feed too.
+    if (!pages.text.isEmpty() && pages.text.last().trimmed().isEmpty()) pages.text.removeLast();
+    QProcess info;
+    info.start("pdfinfo", {path});
+    if (!info.waitForFinished(30000)) return pages;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("Pages:")) pages.count = line.mid(6).trimmed().toInt();
+    }
+    return pages;
+}
+
+// A page's lines that hold text.
+QStringList filled_lines(const QString& page) {
+    QStringList lines;
+    for (const QString& line : page.split('\n'))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return lines;
+}
+
+// A page's text without its header (first line) and footer (last line).
+QString page_body(const QString& page) {
+    QStringList lines = filled_lines(page);
+    if (lines.size() >= 2) {
+        lines.removeFirst();
+        lines.removeLast();
+    }
+    return lines.join('\n');
+}
+
+// Which page (0-based) holds `text`, or -1.
+int page_with(const QStringList& pages, const QString& text) {
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i].simplified().contains(text)) return i;
+    return -1;
+}
+
+// Inputs whose labels wrap over three lines, each label's first and last
+// words and its value telling which row they belong to, the starred toxicity
+// row last with its note below the table; after `notes_lines` lines of notes,
+// which move the table down the pages a line at a time.
+ReportContent wrapping_rows(int notes_lines, const QString& identity = "ridge.solmet") {
+    ReportContent c = worked_example();
+    c.identity = identity;
+    QStringList notes;
+    for (int i = 0; i < notes_lines; ++i)
+        notes << QString("Note line %1.").arg(i);
+    c.incident.notes = notes.join('\n').toStdString();
+    c.inputs.clear();
+    for (int k = 0; k < 14; ++k) {
+        c.inputs.append(solmet::app::ReportLine{
+            QString("Start%1 of an input whose label is long enough to wrap over "
+                    "three lines of the table End%1")
+                .arg(k, 2, 10, QChar('0')),
+            QString("Value%1").arg(k, 2, 10, QChar('0'))});
+    }
+    c.inputs.append(solmet::app::ReportLine{"Toxicity Value (mg / L)*", "1.5"});
+    c.inputs_note =
+        QString("%1 %2").arg(solmet::app::toxicity_note_text, solmet::app::toxicity_basis_text);
+    return c;
+}
+
+const QStringList headings{
+    "Incident",          "Notes:",      "Inputs",    "Results", "Point of interest",
+    "Uncertainty range", "Assumptions", "Disclaimer"};
 
 } // namespace
 
@@ -121,13 +199,99 @@ class ReportTest : public QObject {
         const QString path = dir.filePath("long.pdf");
         const QString error = solmet::app::write_report_pdf(c, path, QPageSize(QPageSize::A4));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const QString text = pdf_text(path);
+        // The header repeats the incident's name, cut short, on every page:
+        // only the pages' bodies count.
+        const auto bodies = [](const QString& pdf) {
+            QString text;
+            for (const QString& page : pdf_pages(pdf).text)
+                text += page_body(page);
+            return text;
+        };
+        const QString text = bodies(path);
         const QString plain = dir.filePath("plain.pdf");
         QVERIFY(solmet::app::write_report_pdf(worked_example(), plain, QPageSize(QPageSize::A4))
                     .isEmpty());
-        const QString without = pdf_text(plain);
+        const QString without = bodies(plain);
         QCOMPARE(text.count('x'), without.count('x') + 200000);
         QCOMPARE(text.count('y'), without.count('y') + 500);
+    }
+
+    // Every page says which case it is of, of when, and which page of how
+    // many it is, however many pages there are and on either paper.
+    void everyPageIsMarked_data() {
+        QTest::addColumn<int>("notes_lines");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("two pages, A4") << 0 << int(QPageSize::A4) << "ridge.solmet";
+        QTest::newRow("more pages, Letter") << 150 << int(QPageSize::Letter) << "Untitled case";
+    }
+
+    void everyPageIsMarked() {
+        QFETCH(int, notes_lines);
+        QFETCH(int, page);
+        QFETCH(QString, identity);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("marked.pdf");
+        const QString error = solmet::app::write_report_pdf(
+            wrapping_rows(notes_lines, identity), path, QPageSize(QPageSize::PageSizeId(page)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Pages pages = pdf_pages(path);
+        QVERIFY(pages.count >= 2);
+        QCOMPARE(pages.text.size(), pages.count);
+        for (int n = 1; n <= pages.count; ++n) {
+            const QStringList lines = filled_lines(pages.text[n - 1]);
+            QVERIFY(lines.size() >= 2);
+            // The incident's name is typed markup, printed as typed.
+            for (const QString& header :
+                 {identity, QString("Cedar <b>Creek</b> & Fire"), QString("2026-08-15")})
+                QVERIFY2(lines.first().contains(header), qPrintable(lines.first()));
+            QCOMPARE(lines.last(), QString("page %1 of %2").arg(n).arg(pages.count));
+        }
+    }
+
+    // Wherever the page ends, it cuts no row of the inputs (a label and its
+    // value on one page, every line of the label on it), leaves no heading
+    // as its last line, and the note on the starred toxicity value is on the
+    // page of the row. The table moves down a line at a time past a page's
+    // end, on both papers.
+    void pagesCutNoRowNorHeading_data() {
+        QTest::addColumn<int>("notes_lines");
+        QTest::addColumn<int>("page");
+        for (const auto& [name, id] :
+             {std::pair{"A4", QPageSize::A4}, std::pair{"Letter", QPageSize::Letter}}) {
+            for (int lines = 20; lines <= 46; lines += 2)
+                QTest::addRow("%s, %d lines of notes", name, lines) << lines << int(id);
+        }
+    }
+
+    void pagesCutNoRowNorHeading() {
+        QFETCH(int, notes_lines);
+        QFETCH(int, page);
+        const ReportContent content = wrapping_rows(notes_lines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rows.pdf");
+        const QString error =
+            solmet::app::write_report_pdf(content, path, QPageSize(QPageSize::PageSizeId(page)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Pages pages = pdf_pages(path);
+        QCOMPARE(pages.text.size(), pages.count);
+        QVERIFY(page_with(pages.text, "Start00") < page_with(pages.text, "Start13"));
+        for (int k = 0; k < 14; ++k) {
+            const QString n = QString("%1").arg(k, 2, 10, QChar('0'));
+            const int at = page_with(pages.text, "Start" + n);
+            QVERIFY(at >= 0);
+            QCOMPARE(page_with(pages.text, "End" + n), at);
+            QCOMPARE(page_with(pages.text, "Value" + n), at);
+        }
+        const int toxicity = page_with(pages.text, "Toxicity Value (mg / L)*");
+        QVERIFY(toxicity >= 0);
+        QCOMPARE(page_with(pages.text, solmet::app::toxicity_note_text), toxicity);
+        QCOMPARE(page_with(pages.text, "for tests with a 96-hour exposure time."), toxicity);
+        for (const QString& text : pages.text) {
+            const QStringList body = filled_lines(page_body(text));
+            QVERIFY(!body.isEmpty());
+            QVERIFY2(!headings.contains(body.last()), qPrintable(body.last()));
+        }
     }
 
     // Only a regular file or a new name is written, and never the case the

@@ -3,6 +3,7 @@
 
 #include "AppWindow.hpp"
 
+#include "field_colours.hpp"
 #include "field_text.hpp"
 #include "ui_GUI_layout.h"
 #include "visible.hpp"
@@ -19,6 +20,7 @@ AppWindow::AppWindow()
           return solmet::SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct);
       }) {
     ui->setupUi(this);
+    colourFields();
     // The results and the product's figures are read, not typed: a click
     // still selects them for copying, but Tab goes from input to input.
     for (QLineEdit* shown :
@@ -61,6 +63,20 @@ void AppWindow::setSpillDriver(SpillDriver driver) {
 
 void AppWindow::setSpillTracer(SpillTracer tracer) {
     spill_tracer = std::move(tracer);
+}
+
+void AppWindow::colourFields() {
+    using solmet::app::colourField;
+    using solmet::app::FieldKind;
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             ui->comboBox_shape, ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth,
+             ui->lineEdit_ellipseR2, ui->lineEdit_ellipseR1, ui->lineEdit_circleRadius,
+             ui->comboBox_product, ui->lineEdit_applicationRate, ui->lineEdit_streamWidth,
+             ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity, ui->lineEdit_slope})
+        colourField(input, FieldKind::input);
+    for (QWidget* result : {ui->lineEdit_load, ui->lineEdit_toxicity, ui->lineEdit_exposureTime,
+                            ui->lineEdit_reachLength})
+        colourField(result, FieldKind::result);
 }
 
 void AppWindow::sizeToScreen() {

@@ -171,6 +171,9 @@ class AppWindow : public QMainWindow {
     double calculateArea() const;
     double getMisapplen() const;
 
+    // The form's colour code (orange inputs, blue results) on the palette
+    // of the desktop.
+    void colourFields();
     void sizeToScreen();
     void buildResultsPanel();
     // After Compute Length: the model's notes in the status bar, and the

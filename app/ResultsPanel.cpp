@@ -7,6 +7,7 @@
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
 #include "field_check.hpp"
+#include "field_colours.hpp"
 #include "field_mark.hpp"
 #include "field_text.hpp"
 #include "range_plots.hpp"
@@ -115,11 +116,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     point_field->setToolTip(QStringLiteral("Distance downstream of the upstream end of the drop; "
                                            "Enter computes. A click on the profile sets it too."));
     // The form's input colour: this is a field the user fills.
-    QPalette input = point_field->palette();
-    input.setColor(QPalette::Active, QPalette::Base, QColor(252, 175, 62));
-    input.setColor(QPalette::Inactive, QPalette::Base, QColor(252, 175, 62));
-    input.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 235, 231));
-    point_field->setPalette(input);
+    colourField(point_field, FieldKind::input);
     point_label->setBuddy(point_field);
     point_form->addRow(point_label, point_field);
     addLines(point, point_form, point_lines(HistoryData{}, 0));

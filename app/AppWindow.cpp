@@ -41,6 +41,8 @@ AppWindow::AppWindow()
     watchFieldText();
     ui->comboBox_product->installEventFilter(this);
     show();
+    // The form's own width is known once it is polished and shown.
+    fitFormWidth();
     keepLabelsWhole();
 }
 

@@ -42,8 +42,8 @@ class PaletteWatcher : public QObject {
     void apply() {
         applying = true;
         const QWidget* parent = field->parentWidget();
-        field->setPalette(fieldPalette(parent ? parent->palette() : QApplication::palette(field),
-                                       kind, button));
+        field->setPalette(
+            fieldPalette(parent ? parent->palette() : QApplication::palette(field), kind, button));
         applying = false;
     }
 

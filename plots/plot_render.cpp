@@ -199,8 +199,8 @@ void ExportablePlot::followPalette() {
             if (const QwtSymbol* symbol = marker->symbol()) {
                 // The peak's dot: its ring in the canvas colour sets it off
                 // the curve.
-                auto* ringed = new QwtSymbol(symbol->style(), symbol->brush(), symbol->pen(),
-                                             symbol->size());
+                auto* ringed =
+                    new QwtSymbol(symbol->style(), symbol->brush(), symbol->pen(), symbol->size());
                 QBrush fill = ringed->brush();
                 fill.setColor(readableOn(fill.color(), base, line_ratio));
                 ringed->setBrush(fill);

@@ -26,7 +26,6 @@
 
 using namespace testkit;
 
-
 namespace {
 
 // A dark theme as desktops ship it (Fusion's usual dark colours).
@@ -107,8 +106,8 @@ void AppearanceTest::readableOn_data() {
     QTest::newRow("grey on dark") << QColor(80, 80, 80) << QColor(0x2a, 0x2a, 0x2a) << false;
     // Lighter than the base: darkening first loses contrast, then gains it.
     QTest::newRow("white on orange") << QColor(Qt::white) << QColor(252, 175, 62) << false;
-    QTest::newRow("toxicity red on dark") << QColor(200, 40, 40) << QColor(0x2a, 0x2a, 0x2a)
-                                          << false;
+    QTest::newRow("toxicity red on dark")
+        << QColor(200, 40, 40) << QColor(0x2a, 0x2a, 0x2a) << false;
 }
 
 void AppearanceTest::readableOn() {
@@ -152,8 +151,8 @@ void AppearanceTest::axisNumbersInFieldFormat() {
     history.setHistory(sample::history(sample::Stream{}, 30000));
     solmet::app::RangePlot range(QStringLiteral("Affected reach"));
     range.setSamples({1200.5, 2500.25, 3100.75}, 1, QStringLiteral("ft"), 1200, 2500, 3100);
-    for (const QwtPlot* p : {static_cast<const QwtPlot*>(&history),
-                             static_cast<const QwtPlot*>(&range)})
+    for (const QwtPlot* p :
+         {static_cast<const QwtPlot*>(&history), static_cast<const QwtPlot*>(&range)})
         for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
             for (const QString& label : majorLabels(*p, axis))
                 QVERIFY2(!label.contains(QLatin1Char(',')), qPrintable(label));
@@ -163,13 +162,12 @@ void AppearanceTest::fieldsReadable_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("input");
-    const QStringList inputs{"comboBox_shape",         "lineEdit_rectangleLength",
-                             "lineEdit_rectangleWidth", "lineEdit_ellipseR2",
-                             "lineEdit_ellipseR1",      "lineEdit_circleRadius",
-                             "comboBox_product",        "lineEdit_applicationRate",
-                             "lineEdit_streamWidth",    "lineEdit_streamDepth",
-                             "lineEdit_streamVelocity", "lineEdit_slope",
-                             "lineEdit_pointOfInterest"};
+    const QStringList inputs{
+        "comboBox_shape",          "lineEdit_rectangleLength", "lineEdit_rectangleWidth",
+        "lineEdit_ellipseR2",      "lineEdit_ellipseR1",       "lineEdit_circleRadius",
+        "comboBox_product",        "lineEdit_applicationRate", "lineEdit_streamWidth",
+        "lineEdit_streamDepth",    "lineEdit_streamVelocity",  "lineEdit_slope",
+        "lineEdit_pointOfInterest"};
     const QStringList results{"lineEdit_load", "lineEdit_toxicity", "lineEdit_exposureTime",
                               "lineEdit_reachLength"};
     for (bool dark : {false, true}) {

@@ -83,8 +83,12 @@ const QString point_label_text = QStringLiteral("Point of interest (feet downstr
 
 ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("resultsPanel"));
+    // Sizes in lines of the panel's text, so that they grow with the
+    // desktop's fonts (a 200 % desktop may enlarge only those). The plots
+    // ask for room for their titles themselves.
+    const int line = fontMetrics().height();
     // Room for the plots' axes and labels beside the form.
-    setMinimumWidth(400);
+    setMinimumWidth(19 * line);
     auto* layout = new QVBoxLayout(this);
 
     auto* figures = new QGroupBox(QStringLiteral("This calculation"), this);
@@ -102,7 +106,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(range_box);
 
     profile_plot = new ProfilePlot(this);
-    profile_plot->setMinimumSize(360, 280);
+    profile_plot->setMinimumHeight(13 * line);
     namePlot(profile_plot, QStringLiteral("Plot of the peak concentration along the stream"));
     layout->addWidget(profile_plot, 1);
 
@@ -124,7 +128,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(point);
 
     history_plot = new HistoryPlot(this);
-    history_plot->setMinimumSize(360, 240);
+    history_plot->setMinimumHeight(11 * line);
     namePlot(history_plot,
              QStringLiteral("Plot of the concentration against time at the point of interest"));
     layout->addWidget(history_plot, 1);
@@ -349,8 +353,9 @@ void ResultsPanel::buildRangeSection() {
     reach_range_plot->setObjectName(QStringLiteral("reachRangePlot"));
     exposure_range_plot = new RangePlot(QStringLiteral("Longest exposure"), range_box);
     exposure_range_plot->setObjectName(QStringLiteral("exposureRangePlot"));
+    const int line = fontMetrics().height();
     for (RangePlot* plot : {reach_range_plot, exposure_range_plot}) {
-        plot->setMinimumSize(170, 170);
+        plot->setMinimumSize(8 * line, 8 * line);
         plots->addWidget(plot);
     }
     box_layout->addLayout(plots);

@@ -22,11 +22,13 @@
 #include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_plot_textlabel.h>
+#include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 
 #include "c_scale_draw.hpp"
 #include "colour_contrast.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace solmet::app {
@@ -142,7 +144,35 @@ ExportablePlot::ExportablePlot(QWidget* parent) : QwtPlot(parent) {
 
 void ExportablePlot::replot() {
     followPalette();
+    // The titles may have changed with the data: so may the room they need.
+    updateGeometry();
     QwtPlot::replot();
+}
+
+QSize ExportablePlot::minimumSizeHint() const {
+    const auto advance = [](const QwtText& text) {
+        return text.isEmpty() ? 0 : QFontMetrics(text.font()).horizontalAdvance(text.text());
+    };
+    const auto lineHeight = [](const QwtText& text) { return QFontMetrics(text.font()).height(); };
+    // Breathing room at either end of a title, a character of its font.
+    const auto padded = [&](const QwtText& text) {
+        return text.isEmpty() ? 0
+                              : advance(text) + 2 * QFontMetrics(text.font()).averageCharWidth();
+    };
+    const QwtText x_title = axisTitle(xBottom), y_title = axisTitle(yLeft);
+    const int y_axis_width = axisEnabled(yLeft) ? axisWidget(yLeft)->sizeHint().width() : 0;
+    const int x_axis_height = axisEnabled(xBottom) ? axisWidget(xBottom)->sizeHint().height() : 0;
+    const int title_height = title().isEmpty() ? 0 : lineHeight(title()) + 4;
+    const QSize plot = QwtPlot::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    // The title is centred over the canvas, beside the left scale, as the
+    // bottom scale's title is.
+    const int width =
+        std::max(plot.width(), y_axis_width + std::max(padded(title()), padded(x_title)) +
+                                   margins.left() + margins.right());
+    const int height = std::max(plot.height(), title_height + x_axis_height + padded(y_title) +
+                                                   margins.top() + margins.bottom());
+    return {width, height};
 }
 
 void ExportablePlot::changeEvent(QEvent* event) {

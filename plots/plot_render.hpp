@@ -54,6 +54,11 @@ class ExportablePlot : public QwtPlot {
     // palette's base (see followPalette()).
     void replot() override;
 
+    // At least room for the title and the axis titles on one line each, in
+    // the fonts they are drawn in (so on a desktop with large fonts the plot
+    // asks for more room instead of cutting them).
+    QSize minimumSizeHint() const override;
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;

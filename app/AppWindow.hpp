@@ -225,6 +225,13 @@ class AppWindow : public QMainWindow {
     // Asks for a file name and saves there.
     bool saveCaseAs();
     void rememberRecent(const QString& path);
+    // Where a case dialog opens: in the case's folder, else the last folder
+    // a case dialog went to, else Documents; with `fallback_name` (not
+    // empty), the file offered there too (the case's or incident's name,
+    // else the fallback, with `suffix`).
+    QString dialogStart(const QString& fallback_name, const QString& suffix) const;
+    // The folder of a file the user chose in a case dialog, for the next one.
+    void rememberFolder(const QString& chosen);
     void refreshRecentMenu();
 
     // Reads a field by the text-to-number rule; throws FieldNotANumber naming

@@ -3,6 +3,7 @@
 
 #include "AppWindow.hpp"
 
+#include "field_colours.hpp"
 #include "field_text.hpp"
 #include "info_texts.hpp"
 #include "ui_GUI_layout.h"
@@ -22,6 +23,7 @@ AppWindow::AppWindow()
     ui->setupUi(this);
     // The starred label's note, in the words the report prints under its inputs.
     ui->label_toxicity->setToolTip(QString::fromUtf8(solmet::app::toxicity_note_text));
+    colourFields();
     // The results and the product's figures are read, not typed: a click
     // still selects them for copying, but Tab goes from input to input.
     for (QLineEdit* shown :
@@ -42,6 +44,8 @@ AppWindow::AppWindow()
     watchFieldText();
     ui->comboBox_product->installEventFilter(this);
     show();
+    // The form's own width is known once it is polished and shown.
+    fitFormWidth();
     keepLabelsWhole();
 }
 
@@ -64,6 +68,20 @@ void AppWindow::setSpillDriver(SpillDriver driver) {
 
 void AppWindow::setSpillTracer(SpillTracer tracer) {
     spill_tracer = std::move(tracer);
+}
+
+void AppWindow::colourFields() {
+    using solmet::app::colourField;
+    using solmet::app::FieldKind;
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             ui->comboBox_shape, ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth,
+             ui->lineEdit_ellipseR2, ui->lineEdit_ellipseR1, ui->lineEdit_circleRadius,
+             ui->comboBox_product, ui->lineEdit_applicationRate, ui->lineEdit_streamWidth,
+             ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity, ui->lineEdit_slope})
+        colourField(input, FieldKind::input);
+    for (QWidget* result : {ui->lineEdit_load, ui->lineEdit_toxicity, ui->lineEdit_exposureTime,
+                            ui->lineEdit_reachLength})
+        colourField(result, FieldKind::result);
 }
 
 void AppWindow::sizeToScreen() {

@@ -26,8 +26,8 @@
 #include "CaseReport.hpp"
 #include "ResultsPanel.hpp"
 #include "case_file.hpp"
-#include "report_content.hpp"
 #include "main_functions.hpp"
+#include "report_content.hpp"
 #include "uncertainty_range.hpp"
 
 #include <QMainWindow>
@@ -41,6 +41,8 @@
 
 QT_BEGIN_NAMESPACE
 class QCloseEvent;
+class QDockWidget;
+class QSettings;
 class QEvent;
 class QMenu;
 class QLabel;
@@ -87,6 +89,13 @@ class AppWindow : public QMainWindow {
                      const solmet::app::ProfileData& profile,
                      solmet::app::ResultsPanel::PointHistoryProvider history_at);
     solmet::app::ResultsPanel* resultsPanel() const { return results_panel; }
+    QDockWidget* resultsDock() const { return results_dock; }
+
+    // The window's size, place and maximized state and the results panel's
+    // side, width or floating place, kept in `settings` for the next start;
+    // restoring from settings that hold none leaves the window as it is.
+    void saveLayout(QSettings& settings) const;
+    void restoreLayout(const QSettings& settings);
 
     // The uncertainty range as the window runs it, on its worker thread.
     // Replaceable, like the spill driver, for tests that hold a run or watch
@@ -171,8 +180,16 @@ class AppWindow : public QMainWindow {
     double calculateArea() const;
     double getMisapplen() const;
 
+    // The form's colour code (orange inputs, blue results) on the palette
+    // of the desktop.
+    void colourFields();
     void sizeToScreen();
     void buildResultsPanel();
+    // Docked, the form keeps its natural width and the panel takes the rest;
+    // floated, the form takes the window.
+    void fitFormWidth();
+    // A floated panel beside the window, on its screen.
+    void placeFloatingPanel();
     // After Compute Length: the model's notes in the status bar, and the
     // profile and point histories of this calculation in the results panel.
     void showTrace(const solmet::SpillTrace& trace);
@@ -208,6 +225,13 @@ class AppWindow : public QMainWindow {
     // Asks for a file name and saves there.
     bool saveCaseAs();
     void rememberRecent(const QString& path);
+    // Where a case dialog opens: in the case's folder, else the last folder
+    // a case dialog went to, else Documents; with `fallback_name` (not
+    // empty), the file offered there too (the case's or incident's name,
+    // else the fallback, with `suffix`).
+    QString dialogStart(const QString& fallback_name, const QString& suffix) const;
+    // The folder of a file the user chose in a case dialog, for the next one.
+    void rememberFolder(const QString& chosen);
     void refreshRecentMenu();
 
     // Reads a field by the text-to-number rule; throws FieldNotANumber naming
@@ -237,6 +261,7 @@ class AppWindow : public QMainWindow {
     // A historic product reached by browsing, not yet warned about.
     bool historic_pending = false;
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
+    QDockWidget* results_dock = nullptr;
     QString model_notes; // the notes in the status bar, empty when none
     // The calculation whose results the form shows; null while it shows none.
     std::shared_ptr<const solmet::SpillTrace> shown_trace;

@@ -12,6 +12,7 @@
 #include "case_form.hpp"
 #include "case_lines.hpp"
 #include "case_verdict.hpp"
+#include "dialog_start.hpp"
 #include "file_access.hpp"
 #include "info_texts.hpp"
 #include "plot_render.hpp"
@@ -34,10 +35,12 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 
 namespace {
 
 const char* const recent_key = "recentCases";
+const char* const last_folder_key = "lastCaseFolder";
 constexpr int max_recent = 8;
 
 QString formText(const char* text) {
@@ -222,12 +225,30 @@ void AppWindow::handleNew() {
     updateTitle();
 }
 
+QString AppWindow::dialogStart(const QString& fallback_name, const QString& suffix) const {
+    const QSettings settings;
+    QString last = settings.value(QLatin1String(last_folder_key)).toString();
+    if (!last.isEmpty() && !QFileInfo(last).isDir()) last.clear(); // moved or deleted since
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath(); // a desktop without one
+    const QString folder = solmet::app::startFolder(case_path, last, documents);
+    if (fallback_name.isEmpty()) return folder;
+    return QDir(folder).filePath(solmet::app::suggestedFileName(
+        case_path, QString::fromStdString(case_incident.name), fallback_name, suffix));
+}
+
+void AppWindow::rememberFolder(const QString& chosen) {
+    QSettings settings;
+    settings.setValue(QLatin1String(last_folder_key), QFileInfo(chosen).absolutePath());
+}
+
 void AppWindow::handleOpen() {
     if (!maySetCaseAside()) return;
-    const QString start = case_path.isEmpty() ? QDir::homePath() : QFileInfo(case_path).path();
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Open Case"), start, caseFilter());
-    if (!path.isEmpty()) openCase(path);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Case"),
+                                                      dialogStart({}, {}), caseFilter());
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    openCase(path);
 }
 
 bool AppWindow::openCase(const QString& path) {
@@ -314,10 +335,11 @@ void AppWindow::handleSaveAs() {
 
 bool AppWindow::saveCaseAs() {
     QFileDialog dialog(this, QStringLiteral("Save Case As"),
-                       case_path.isEmpty() ? QDir::homePath() : case_path, caseFilter());
+                       dialogStart(QStringLiteral("case"), QStringLiteral("solmet")), caseFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("solmet"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    rememberFolder(dialog.selectedFiles().constFirst());
     return saveCase(dialog.selectedFiles().constFirst());
 }
 
@@ -414,16 +436,14 @@ bool AppWindow::refuseEmptyReport() {
 
 void AppWindow::handleExportReport() {
     if (refuseEmptyReport()) return;
-    const QFileInfo source(case_path);
-    const QString start = case_path.isEmpty()
-                              ? QDir::home().filePath(QStringLiteral("report.pdf"))
-                              : source.dir().filePath(source.completeBaseName() + ".pdf");
-    QFileDialog dialog(this, QStringLiteral("Export Report"), start,
+    QFileDialog dialog(this, QStringLiteral("Export Report"),
+                       dialogStart(QStringLiteral("report"), QStringLiteral("pdf")),
                        QStringLiteral("PDF documents (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().constFirst();
+    rememberFolder(path);
     const QString why = solmet::app::write_report_pdf(
         reportContent(), path, QPageSize(solmet::app::report_page_size(QLocale())), case_path);
     if (!why.isEmpty()) {

@@ -7,12 +7,17 @@
 
 #include "ResultsPanel.hpp"
 #include "from_model.hpp"
+#include "panel_placement.hpp"
 #include "ui_GUI_layout.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +51,16 @@ void AppWindow::buildResultsPanel() {
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     dock->setWidget(scroll);
     addDockWidget(Qt::RightDockWidgetArea, dock);
+    results_dock = dock;
+    // The form keeps the width its layout needs; a wider window (maximized)
+    // gives the rest to the panel, whose plots gain the most from it. Floated, the
+    // panel leaves the window to the form alone, which may then grow.
+    connect(dock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        fitFormWidth();
+        // Beside the window, not over the form's results. Not while the user
+        // drags it out: it follows the mouse then.
+        if (floating && QApplication::mouseButtons() == Qt::NoButton) placeFloatingPanel();
+    });
 
     connect(ui->lineEdit_reachLength, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) return;
@@ -56,8 +71,7 @@ void AppWindow::buildResultsPanel() {
     });
     // The point of interest is part of the case: marked as typed, saved with
     // it.
-    connect(results_panel, &solmet::app::ResultsPanel::pointEdited, this,
-            &AppWindow::markModified);
+    connect(results_panel, &solmet::app::ResultsPanel::pointEdited, this, &AppWindow::markModified);
     connect(results_panel, &solmet::app::ResultsPanel::pointMarkChanged, this,
             &AppWindow::showMarkReason);
 }
@@ -94,4 +108,41 @@ void AppWindow::showModelNotes(const QString& notes) {
         statusBar()->clearMessage();
     model_notes = notes;
     if (!notes.isEmpty()) statusBar()->showMessage(notes);
+}
+
+void AppWindow::fitFormWidth() {
+    QWidget* form = ui->centralwidget;
+    form->setMaximumWidth(results_dock->isFloating() ? QWIDGETSIZE_MAX
+                                                     : form->minimumSizeHint().width());
+}
+
+void AppWindow::placeFloatingPanel() {
+    const QScreen* screen =
+        windowHandle() ? windowHandle()->screen() : QApplication::primaryScreen();
+    // Placed by its frame, as the window is.
+    results_dock->move(solmet::app::besideWindow(frameGeometry(),
+                                                 results_dock->frameGeometry().size(),
+                                                 screen->availableGeometry())
+                           .topLeft());
+}
+
+namespace {
+const char geometry_key[] = "window/geometry";
+const char state_key[] = "window/state";
+// Raised when the window's docks change in a way an older layout would not
+// restore sensibly.
+constexpr int layout_version = 1;
+} // namespace
+
+void AppWindow::saveLayout(QSettings& settings) const {
+    settings.setValue(QLatin1String(geometry_key), saveGeometry());
+    settings.setValue(QLatin1String(state_key), saveState(layout_version));
+}
+
+void AppWindow::restoreLayout(const QSettings& settings) {
+    const QByteArray geometry = settings.value(QLatin1String(geometry_key)).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    const QByteArray state = settings.value(QLatin1String(state_key)).toByteArray();
+    if (!state.isEmpty()) restoreState(state, layout_version);
+    fitFormWidth();
 }

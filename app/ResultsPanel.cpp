@@ -7,6 +7,7 @@
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
 #include "field_check.hpp"
+#include "field_colours.hpp"
 #include "field_mark.hpp"
 #include "field_text.hpp"
 #include "range_plots.hpp"
@@ -82,8 +83,12 @@ const QString point_label_text = QStringLiteral("Point of interest (feet downstr
 
 ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("resultsPanel"));
+    // Sizes in lines of the panel's text, so that they grow with the
+    // desktop's fonts (a 200 % desktop may enlarge only those). The plots
+    // ask for room for their titles themselves.
+    const int line = fontMetrics().height();
     // Room for the plots' axes and labels beside the form.
-    setMinimumWidth(400);
+    setMinimumWidth(19 * line);
     auto* layout = new QVBoxLayout(this);
 
     auto* figures = new QGroupBox(QStringLiteral("This calculation"), this);
@@ -101,7 +106,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(range_box);
 
     profile_plot = new ProfilePlot(this);
-    profile_plot->setMinimumSize(360, 280);
+    profile_plot->setMinimumHeight(13 * line);
     namePlot(profile_plot, QStringLiteral("Plot of the peak concentration along the stream"));
     layout->addWidget(profile_plot, 1);
 
@@ -115,11 +120,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     point_field->setToolTip(QStringLiteral("Distance downstream of the upstream end of the drop; "
                                            "Enter computes. A click on the profile sets it too."));
     // The form's input colour: this is a field the user fills.
-    QPalette input = point_field->palette();
-    input.setColor(QPalette::Active, QPalette::Base, QColor(252, 175, 62));
-    input.setColor(QPalette::Inactive, QPalette::Base, QColor(252, 175, 62));
-    input.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 235, 231));
-    point_field->setPalette(input);
+    colourField(point_field, FieldKind::input);
     point_label->setBuddy(point_field);
     point_form->addRow(point_label, point_field);
     addLines(point, point_form, point_lines(HistoryData{}, 0));
@@ -127,7 +128,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(point);
 
     history_plot = new HistoryPlot(this);
-    history_plot->setMinimumSize(360, 240);
+    history_plot->setMinimumHeight(11 * line);
     namePlot(history_plot,
              QStringLiteral("Plot of the concentration against time at the point of interest"));
     layout->addWidget(history_plot, 1);
@@ -352,8 +353,9 @@ void ResultsPanel::buildRangeSection() {
     reach_range_plot->setObjectName(QStringLiteral("reachRangePlot"));
     exposure_range_plot = new RangePlot(QStringLiteral("Longest exposure"), range_box);
     exposure_range_plot->setObjectName(QStringLiteral("exposureRangePlot"));
+    const int line = fontMetrics().height();
     for (RangePlot* plot : {reach_range_plot, exposure_range_plot}) {
-        plot->setMinimumSize(170, 170);
+        plot->setMinimumSize(8 * line, 8 * line);
         plots->addWidget(plot);
     }
     box_layout->addLayout(plots);

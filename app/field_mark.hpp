@@ -13,12 +13,13 @@
 
 namespace solmet::app {
 
-// A red frame around the field's own (orange) input colour: a style sheet
-// border alone would paint the field white.
+// A red frame around the field's own (orange) input colour and text: a style
+// sheet border alone would paint the field white.
 inline QString problemStyle(const QLineEdit* field) {
     return QStringLiteral("QLineEdit { border: 2px solid rgb(204, 0, 0); border-radius: 2px; "
-                          "background-color: %1; }")
-        .arg(field->palette().color(QPalette::Active, QPalette::Base).name());
+                          "background-color: %1; color: %2; }")
+        .arg(field->palette().color(QPalette::Active, QPalette::Base).name(),
+             field->palette().color(QPalette::Active, QPalette::Text).name());
 }
 
 // Marks `field` by the rule for `need`, or takes the mark away; the reason

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QSettings>
 #include <QSplashScreen>
 
 #include <cstdio>
@@ -51,6 +52,10 @@ std::optional<int> answer_without_window(const QStringList& arguments, bool qt_o
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // On a 200 % desktop the window is drawn at twice the size, its icons and
+    // splash sharp; both must be asked for before any application object.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     {
         // --help and --version answer before any window system is asked
         // for, so that they work without a display.
@@ -76,6 +81,15 @@ int main(int argc, char* argv[]) {
     app.processEvents();
 
     AppWindow window;
+    {
+        // Where the user left the window and its results panel last time.
+        const QSettings settings;
+        window.restoreLayout(settings);
+    }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
+        QSettings settings;
+        window.saveLayout(settings);
+    });
     splash.finish(&window);
     solmet::app::open_case_argument(window, app.arguments());
     return app.exec();

@@ -17,8 +17,18 @@
 #include <QSvgGenerator>
 
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_plot_textlabel.h>
+#include <qwt_scale_widget.h>
+#include <qwt_symbol.h>
 
+#include "c_scale_draw.hpp"
+#include "colour_contrast.hpp"
+
+#include <algorithm>
 #include <cmath>
 
 namespace solmet::app {
@@ -32,11 +42,40 @@ QSize pixels(const QSizeF& size_mm, double dpi) {
                  static_cast<int>(std::lround(size_mm.height() / mm_per_inch * dpi)));
 }
 
+// Black ink on white paper, whatever the desktop's colours; the rest of the
+// palette as the plot has it.
+QPalette paperPalette(QPalette palette) {
+    for (auto role : {QPalette::Window, QPalette::Base})
+        palette.setColor(role, Qt::white);
+    for (auto role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, Qt::black);
+    return palette;
+}
+
+// The plot on paper for the length of one drawing: the plot's palette (its
+// own or the inherited one) is put back at the end.
+class OnPaper {
+  public:
+    explicit OnPaper(QwtPlot& plot)
+        : plot(plot), own(plot.testAttribute(Qt::WA_SetPalette)), screen(plot.palette()) {
+        plot.setPalette(paperPalette(screen));
+    }
+    ~OnPaper() { plot.setPalette(own ? screen : QPalette()); }
+    OnPaper(const OnPaper&) = delete;
+    OnPaper& operator=(const OnPaper&) = delete;
+
+  private:
+    QwtPlot& plot;
+    bool own;
+    QPalette screen;
+};
+
 } // namespace
 
 void renderPlot(QwtPlot& plot, QPainter& painter, const QRectF& rect) {
     // White paper behind the plot whatever the window's palette; the canvas
     // frame is a screen decoration and stays off paper.
+    const OnPaper paper(plot);
     painter.save();
     painter.fillRect(rect, Qt::white);
     QwtPlotRenderer renderer;
@@ -89,8 +128,10 @@ QString exportSvg(QwtPlot& plot, const QString& path, const QSizeF& size_mm) {
 }
 
 ExportablePlot::ExportablePlot(QWidget* parent) : QwtPlot(parent) {
-    setCanvasBackground(Qt::white);
+    for (int axis = 0; axis < axisCnt; ++axis)
+        setAxisScaleDraw(axis, new CScaleDraw);
     setAutoFillBackground(true);
+    followPalette();
     // The canvas takes the keyboard for the menu: it shows when it has focus,
     // and Shift+F10 opens the menu as the Menu key does.
     if (auto* plot_canvas = qobject_cast<QwtPlotCanvas*>(canvas()))
@@ -99,6 +140,111 @@ ExportablePlot::ExportablePlot(QWidget* parent) : QwtPlot(parent) {
                                    Qt::WidgetWithChildrenShortcut);
     connect(menu_key, &QShortcut::activated, this,
             [this] { showMenu(canvas()->mapToGlobal(canvas()->rect().center())); });
+}
+
+void ExportablePlot::replot() {
+    followPalette();
+    // The titles may have changed with the data: so may the room they need.
+    updateGeometry();
+    QwtPlot::replot();
+}
+
+QSize ExportablePlot::minimumSizeHint() const {
+    const auto advance = [](const QwtText& text) {
+        return text.isEmpty() ? 0 : QFontMetrics(text.font()).horizontalAdvance(text.text());
+    };
+    const auto lineHeight = [](const QwtText& text) { return QFontMetrics(text.font()).height(); };
+    // Breathing room at either end of a title, a character of its font.
+    const auto padded = [&](const QwtText& text) {
+        return text.isEmpty() ? 0
+                              : advance(text) + 2 * QFontMetrics(text.font()).averageCharWidth();
+    };
+    const QwtText x_title = axisTitle(xBottom), y_title = axisTitle(yLeft);
+    const int y_axis_width = axisEnabled(yLeft) ? axisWidget(yLeft)->sizeHint().width() : 0;
+    const int x_axis_height = axisEnabled(xBottom) ? axisWidget(xBottom)->sizeHint().height() : 0;
+    const int title_height = title().isEmpty() ? 0 : lineHeight(title()) + 4;
+    const QSize plot = QwtPlot::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    // The title is centred over the canvas, beside the left scale, as the
+    // bottom scale's title is.
+    const int width =
+        std::max(plot.width(), y_axis_width + std::max(padded(title()), padded(x_title)) +
+                                   margins.left() + margins.right());
+    const int height = std::max(plot.height(), title_height + x_axis_height + padded(y_title) +
+                                                   margins.top() + margins.bottom());
+    return {width, height};
+}
+
+void ExportablePlot::changeEvent(QEvent* event) {
+    QwtPlot::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        followPalette();
+        QwtPlot::replot();
+    }
+}
+
+void ExportablePlot::followPalette() {
+    const QColor base = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    constexpr double text_ratio = 4.5, line_ratio = 3.0;
+    setCanvasBackground(base);
+    const auto readableLabel = [&](QwtText label) {
+        if (label.isEmpty()) return label;
+        // A label without a colour of its own is drawn in the text colour.
+        const QColor own = label.color().isValid() ? label.color() : text;
+        label.setColor(readableOn(own, base, text_ratio));
+        return label;
+    };
+    const auto readablePen = [&](QPen pen) {
+        if (pen.style() != Qt::NoPen) pen.setColor(readableOn(pen.color(), base, line_ratio));
+        return pen;
+    };
+    for (QwtPlotItem* item : itemList()) {
+        switch (item->rtti()) {
+        case QwtPlotItem::Rtti_PlotGrid: {
+            auto* grid = static_cast<QwtPlotGrid*>(item);
+            // Light lines that stay behind the data: a shade off the canvas.
+            QPen pen = grid->majorPen();
+            pen.setColor(mixed(base, text, 0.15));
+            grid->setMajorPen(pen);
+            break;
+        }
+        case QwtPlotItem::Rtti_PlotTextLabel: {
+            auto* hint = static_cast<QwtPlotTextLabel*>(item);
+            QwtText label = hint->text();
+            // A hint: quieter than the data, still readable.
+            label.setColor(readableOn(mixed(text, base, 0.4), base, text_ratio));
+            hint->setText(label);
+            break;
+        }
+        case QwtPlotItem::Rtti_PlotCurve: {
+            auto* curve = static_cast<QwtPlotCurve*>(item);
+            curve->setPen(readablePen(curve->pen()));
+            break;
+        }
+        case QwtPlotItem::Rtti_PlotMarker: {
+            auto* marker = static_cast<QwtPlotMarker*>(item);
+            marker->setLinePen(readablePen(marker->linePen()));
+            marker->setLabel(readableLabel(marker->label()));
+            if (const QwtSymbol* symbol = marker->symbol()) {
+                // The peak's dot: its ring in the canvas colour sets it off
+                // the curve.
+                auto* ringed =
+                    new QwtSymbol(symbol->style(), symbol->brush(), symbol->pen(), symbol->size());
+                QBrush fill = ringed->brush();
+                fill.setColor(readableOn(fill.color(), base, line_ratio));
+                ringed->setBrush(fill);
+                QPen ring = ringed->pen();
+                ring.setColor(base);
+                ringed->setPen(ring);
+                marker->setSymbol(ringed);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 QImage ExportablePlot::screenImage() {

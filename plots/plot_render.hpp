@@ -20,6 +20,9 @@ namespace solmet::app {
 // report page at 300 dpi gets a print-quality plot. The plot is not changed.
 void renderPlot(QwtPlot& plot, QPainter& painter, const QRectF& rect);
 
+// Drawn on white paper in a light palette whatever the window's: the plot's
+// own palette is put back afterwards.
+
 // The plot as an image of size_mm (millimetres, > 0) at dpi (dots per inch,
 // > 0), on white.
 QImage plotImage(QwtPlot& plot, const QSizeF& size_mm, int dpi);
@@ -47,10 +50,26 @@ class ExportablePlot : public QwtPlot {
     // mouse, the Menu key or Shift+F10.
     void showMenu(const QPoint& at);
 
+    // Draws the plot again, its items' colours first made readable on the
+    // palette's base (see followPalette()).
+    void replot() override;
+
+    // At least room for the title and the axis titles on one line each, in
+    // the fonts they are drawn in (so on a desktop with large fonts the plot
+    // asks for more room instead of cutting them).
+    QSize minimumSizeHint() const override;
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // The plot in the colours of its palette: the canvas on the Base colour,
+    // the grid a shade off it, the hints, the curves' and markers' lines and
+    // labels moved just far enough from their own colours to read on it
+    // (4.5:1 for text, 3:1 for lines). Titles and scales take the palette's
+    // text colours themselves.
+    void followPalette();
     void askAndExport(const QString& filter, const QString& suffix);
     // The file name the export dialog offers: the plot's title as a name.
     QString suggestedName() const;

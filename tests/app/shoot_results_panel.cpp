@@ -1,10 +1,11 @@
 // Drives the window through a real two-step calculation and saves what it
 // shows: the screenshots of the documentation.
-//   shoot_results_panel OUT.png [window | panel] [FEET]
+//   shoot_results_panel OUT.png [window | panel] [FEET] [dark]
 // The drop: a 100 ft x 40 ft rectangle of Phos-Chek LC-95A-F at 4 gal per
 // 100 sq ft into a creek 4 ft wide, 1 ft deep at 1 ft/s, which the cloud
 // leaves through three confluences; the point of interest FEET downstream
-// (default 30000).
+// (default 30000). With `dark`, under a dark desktop palette (Fusion's usual
+// dark colours); with QT_SCALE_FACTOR=2 in the environment, at 200 %.
 
 #include "AppWindow.hpp"
 #include "ResultsPanel.hpp"
@@ -12,8 +13,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,16 +31,46 @@ void fill(AppWindow& w, const char* name, const QString& text) {
     emit field->textEdited(text);
 }
 
+// A dark theme as desktops ship it.
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+    p.setColor(QPalette::ToolTipBase, Qt::white);
+    p.setColor(QPalette::ToolTipText, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(42, 130, 218));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        p.setColor(QPalette::Disabled, role, QColor(0x7f, 0x7f, 0x7f));
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program itself starts (app/main.cpp).
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: shoot_results_panel OUT.png [window | panel] [FEET]\n");
+        std::fprintf(stderr,
+                     "usage: shoot_results_panel OUT.png [window | panel] [FEET] [dark]\n");
         return 2;
     }
     const bool whole_window = argc < 3 || std::string(argv[2]) != "panel";
     const double feet = argc > 3 ? std::atof(argv[3]) : 30000;
+    if (argc > 4 && std::string(argv[4]) == "dark") {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+    }
 
     AppWindow window;
     window.findChild<QComboBox*>("comboBox_shape")->setCurrentText("Rectangle");

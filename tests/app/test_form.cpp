@@ -276,8 +276,10 @@ void FormTest::lineEdits() {
         QCOMPARE(p.resolve(), 0u);
         return;
     }
-    // Only the Base role is its own; everything else is inherited.
-    QCOMPARE(p.resolve(), 1u << QPalette::Base);
+    // Base and the texts on it are its own, set together so that they read
+    // on any palette; everything else is inherited.
+    QCOMPARE(p.resolve(),
+             (1u << QPalette::Base) | (1u << QPalette::Text) | (1u << QPalette::PlaceholderText));
     const QColor live = palette == "input" ? orange : blue;
     QCOMPARE(p.brush(QPalette::Active, QPalette::Base).color(), live);
     QCOMPARE(p.brush(QPalette::Inactive, QPalette::Base).color(), live);
@@ -294,7 +296,7 @@ void FormTest::selectorPalette_data() {
 void FormTest::selectorPalette() {
     QFETCH(QString, name);
     const QPalette p = window->findChild<QComboBox*>(name)->palette();
-    QCOMPARE(p.resolve(), 1u << QPalette::Button);
+    QCOMPARE(p.resolve(), (1u << QPalette::Button) | (1u << QPalette::ButtonText));
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         QCOMPARE(p.brush(group, QPalette::Button).color(), orange);
         QCOMPARE(p.brush(group, QPalette::Button).style(), Qt::SolidPattern);

@@ -41,11 +41,6 @@ std::string fixed2(double v) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
-std::string typed(const casefile::Case& c, const char* k) {
-    const auto it = c.inputs.find(k);
-    return it == c.inputs.end() ? std::string() : it->second;
-}
-
 // The catalogue's product names, the placeholder left out.
 std::vector<std::string> product_names() {
     std::vector<std::string> names;
@@ -116,7 +111,7 @@ casefile::Case run_case(const nlohmann::json& record, const RunInputs& in, const
 bool saves_to_standard_output(const std::string& path) {
     if (names_std_stream(path)) return true;
     try {
-        return casefile::output_target(path, {.standard_output = true}).standard_output;
+        return casefile::output_target(path, {.standard_output = true, .input = {}}).standard_output;
     } catch (const casefile::FileError&) {
         return false; // save_case_file says why
     }
@@ -126,7 +121,7 @@ void save_case_file(const std::string& path, const casefile::Case& c) {
     const std::string shown_name = text::visible(file_shown(path, true));
     try {
         const std::string bytes = casefile::write_case(c);
-        casefile::write_output(casefile::output_target(path, {.standard_output = true}), bytes);
+        casefile::write_output(casefile::output_target(path, {.standard_output = true, .input = {}}), bytes);
     } catch (const casefile::FileError& e) {
         throw CaseProblem("cannot save " + shown_name + ": " + e.what());
     } catch (const casefile::CaseFileError& e) {

@@ -149,6 +149,10 @@ void AppWindow::updateTitle() {
         case_path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(case_path).fileName();
     // "[*]" is where Qt shows the modified mark.
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, program_title));
+    // The plots are exported beside the case, under its name.
+    results_panel->setExportNaming(
+        case_path.isEmpty() ? QString() : QFileInfo(case_path).absolutePath(),
+        solmet::app::caseBaseName(case_path, QString::fromStdString(case_incident.name)));
 }
 
 void AppWindow::resetCase() {
@@ -410,6 +414,7 @@ void AppWindow::handleIncidentDetails() {
     if (changed == case_incident) return;
     case_incident = changed;
     markModified();
+    updateTitle(); // the plots' export names follow the incident
 }
 
 solmet::app::ReportContent AppWindow::reportContent() const {

@@ -408,4 +408,9 @@ QList<QPair<QString, QString>> ResultsPanel::rangeLines() const {
     return lines;
 }
 
+void ResultsPanel::setExportNaming(const QString& folder, const QString& name) {
+    for (ExportablePlot* plot : findChildren<ExportablePlot*>())
+        plot->setExportNaming(folder, name);
+}
+
 } // namespace solmet::app

@@ -62,6 +62,9 @@ class ResultsPanel : public QWidget {
     // back without computing; the next run computes it.
     QString pointText() const;
     void setPointText(const QString& typed);
+    // Where every plot's export dialog opens and the name it offers: the
+    // case's folder and its name for a file (ExportablePlot::setExportNaming).
+    void setExportNaming(const QString& folder, const QString& name);
     // The history shown at the point of interest; nullopt when none is.
     const std::optional<HistoryData>& pointHistory() const { return point_history; }
 

@@ -14,8 +14,7 @@ QString startFolder(const QString& case_path, const QString& last_folder,
     return documents;
 }
 
-QString suggestedFileName(const QString& case_path, const QString& incident_name,
-                          const QString& fallback, const QString& suffix) {
+QString caseBaseName(const QString& case_path, const QString& incident_name) {
     QString name;
     if (!case_path.isEmpty()) {
         name = QFileInfo(case_path).completeBaseName();
@@ -28,6 +27,12 @@ QString suggestedFileName(const QString& case_path, const QString& incident_name
         name.remove(QRegularExpression(QStringLiteral("^[\\s.]+|[\\s.]+$")));
         name = name.left(100).trimmed();
     }
+    return name;
+}
+
+QString suggestedFileName(const QString& case_path, const QString& incident_name,
+                          const QString& fallback, const QString& suffix) {
+    QString name = caseBaseName(case_path, incident_name);
     if (name.isEmpty()) name = fallback;
     return name + QLatin1Char('.') + suffix;
 }

@@ -12,6 +12,12 @@ namespace solmet::app {
 // empty when none, or when it no longer exists), else `documents`.
 QString startFolder(const QString& case_path, const QString& last_folder, const QString& documents);
 
+// The case's name for a file: the case file's name without its suffix when
+// the case has a file, else the incident's name made fit for a file name
+// (characters a file system refuses become '-', surrounding blanks and dots
+// dropped); empty when neither gives one.
+QString caseBaseName(const QString& case_path, const QString& incident_name);
+
 // The file name to offer, ending in `.suffix`: the case file's name when
 // the case has a file, else the incident's name made fit for a file name
 // (characters a file system refuses become '-', surrounding blanks and dots

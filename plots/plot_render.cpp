@@ -278,17 +278,25 @@ QString ExportablePlot::suggestedName() const {
     QString name = title().text().toLower();
     name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
     name.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
-    return name.isEmpty() ? QStringLiteral("plot") : name;
+    if (name.isEmpty()) name = QStringLiteral("plot");
+    return case_name.isEmpty() ? name : case_name + QLatin1Char('-') + name;
+}
+
+void ExportablePlot::setExportNaming(const QString& folder, const QString& name) {
+    case_folder = folder;
+    case_name = name;
 }
 
 void ExportablePlot::askAndExport(const QString& filter, const QString& suffix) {
     // The dialog adds the suffix itself, so that its question about
     // replacing a file is asked of the name actually written ("plot" typed
-    // is "plot.png"). It opens where the last plot went, else in Documents.
+    // is "plot.png"). It opens in the case's folder, else where the last
+    // plot went, else in Documents.
     static QString last_folder;
     if (last_folder.isEmpty())
         last_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(this, QStringLiteral("Export plot"), last_folder, filter);
+    QFileDialog dialog(this, QStringLiteral("Export plot"),
+                       case_folder.isEmpty() ? last_folder : case_folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(suggestedName() + QLatin1Char('.') + suffix);

@@ -59,6 +59,12 @@ class ExportablePlot : public QwtPlot {
     // asks for more room instead of cutting them).
     QSize minimumSizeHint() const override;
 
+    // What the export dialog starts from, as the window knows it: the case's
+    // folder (empty while the case has no file) and the case's name for a
+    // file (empty for none). The dialog opens in that folder, else where the
+    // last plot went, else in Documents, and offers "<case>-<plot title>".
+    void setExportNaming(const QString& folder, const QString& name);
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -71,8 +77,10 @@ class ExportablePlot : public QwtPlot {
     // text colours themselves.
     void followPalette();
     void askAndExport(const QString& filter, const QString& suffix);
-    // The file name the export dialog offers: the plot's title as a name.
+    // The file name the export dialog offers: the case's name (when the
+    // window gave one) and the plot's title, as a name.
     QString suggestedName() const;
+    QString case_folder, case_name;
 };
 
 } // namespace solmet::app

@@ -5,13 +5,17 @@
 #include "dialog_start.hpp"
 #include "window_testkit.hpp"
 
+#include "plot_render.hpp"
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -148,6 +152,31 @@ void DialogStartTest::dialogsOpenWhereTheCaseIs() {
     QCOMPARE(seen.second, QStringLiteral("cedar.solmet"));
     seen = shown("actionOpen");
     QCOMPARE(seen.first, QDir(cases.path()).absolutePath());
+    // A plot exports beside the case, under the case's name and its own.
+    auto* plot = window->resultsPanel()->findChild<solmet::app::ExportablePlot*>("profilePlot");
+    QVERIFY(plot);
+    QPair<QString, QString> exported;
+    boxes->capture(
+        [&] {
+            QTimer::singleShot(0, [] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QAction* png = menu->actions().value(0);
+                    menu->close();
+                    if (png) png->trigger();
+                }
+            });
+            plot->showMenu(plot->mapToGlobal(plot->rect().center()));
+        },
+        [&](const SeenBox& box) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(box.widget.data())) {
+                exported.first = dialog->directory().absolutePath();
+                const QStringList files = dialog->selectedFiles();
+                exported.second = files.isEmpty() ? QString() : QFileInfo(files[0]).fileName();
+                dialog->reject();
+            }
+        });
+    QCOMPARE(exported.first, QDir(cases.path()).absolutePath());
+    QCOMPARE(exported.second, QStringLiteral("cedar-peak-concentration-along-the-stream.png"));
 
     // A new, untitled case: the folder last used.
     window.reset();

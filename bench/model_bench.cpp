@@ -11,6 +11,8 @@
 #include "scenarios.hpp"
 #include "simd_targets.hpp"
 
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -185,4 +187,17 @@ BENCHMARK_CAPTURE(BM_driver, march_7_orders, long_march)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// SOLMET_SIMD_TARGET=AVX2 (or AVX3, SSE4, SCALAR, NEON, SVE) measures the
+// kernels on that instruction set instead of the best one this CPU runs.
+int main(int argc, char** argv) {
+    if (!simd::pin_from_environment()) {
+        std::fprintf(stderr, "SOLMET_SIMD_TARGET names no instruction set this CPU runs\n");
+        return 2;
+    }
+    benchmark::AddCustomContext("simd_target", simd::target_name(simd::active_target()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

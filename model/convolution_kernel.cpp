@@ -66,8 +66,7 @@ static_assert(HWY_MAX_BYTES / sizeof(double) <= convolution_padding);
 // multiplies its error by that much. With estimates: two Newton steps of the
 // reciprocal and one correction of the quotient by its residual (fused).
 template <class D>
-HWY_INLINE hn::Vec<D> RhoExponent(D d, hn::Vec<D> s, hn::Vec<D> vD, hn::Vec<D> vU,
-                                  hn::Vec<D> c4K) {
+HWY_INLINE hn::Vec<D> RhoExponent(D d, hn::Vec<D> s, hn::Vec<D> vD, hn::Vec<D> vU, hn::Vec<D> c4K) {
     const auto dd = hn::Sub(vD, hn::Mul(vU, s));
     const auto num = hn::Mul(dd, dd);
     const auto den = hn::Mul(c4K, s);
@@ -241,7 +240,13 @@ void ChunkBounds(const ConvolutionReach& reach, double ti, std::size_t lo, std::
     const V margin = hn::Set(d, 1 + 1e-9);
     const V frac_lo = hn::Set(d, r.frac[lo]), frac_hi = hn::Set(d, r.frac[hi]);
     constexpr std::size_t max_lanes = HWY_MAX_BYTES / sizeof(double);
-    HWY_ALIGN double ka_l[max_lanes], kb_l[max_lanes], rec_l[max_lanes], out[max_lanes];
+    HWY_ALIGN double rec_l[max_lanes], out[max_lanes];
+    HWY_ALIGN std::int64_t j1_l[max_lanes], j2_l[max_lanes];
+    const hn::RebindToSigned<decltype(d)> di;
+    const hn::RebindToUnsigned<decltype(d)> du;
+    const auto bias = hn::Set(di, 1023);
+    const V vm = hn::Set(d, static_cast<double>(m));
+    const double* table = r.maxima.rows();
     for (std::size_t c = 0; c < nq; c += N) {
         const std::size_t n = std::min(N, nq - c);
         const V q = hn::Iota(d, static_cast<double>(q0 + c));
@@ -266,12 +271,20 @@ void ChunkBounds(const ConvolutionReach& reach, double ti, std::size_t lo, std::
         V kb = hn::Floor(hn::Mul(hn::Sub(tau_b, first), vinv_h));
         ka = hn::Min(hn::Max(hn::Sub(ka, one), zero), kmax);
         kb = hn::Min(hn::Max(hn::Add(kb, two), zero), kmax);
-        hn::Store(ka, d, ka_l);
-        hn::Store(kb, d, kb_l);
+        // The sparse table's two overlapping rows of 2^level samples, level =
+        // floor(log2(kb - ka + 1)) read from the exponent field of that
+        // whole number: the indices of both reads formed in the vector, the
+        // reads themselves scalar loads.
+        const V len = hn::Add(hn::Sub(kb, ka), one);
+        const V level = hn::ConvertTo(
+            d, hn::Sub(hn::BitCast(di, hn::ShiftRight<52>(hn::BitCast(du, len))), bias));
+        const V row = hn::Mul(level, vm);
+        const V i1 = hn::Add(row, ka);
+        const V i2 = hn::Sub(hn::Add(row, hn::Add(kb, one)), Pow2(d, level));
+        hn::Store(hn::ConvertTo(di, i1), di, j1_l);
+        hn::Store(hn::ConvertTo(di, i2), di, j2_l);
         for (std::size_t l = 0; l < N; ++l)
-            rec_l[l] = l < n ? r.maxima.over(static_cast<std::size_t>(ka_l[l]),
-                                             static_cast<std::size_t>(kb_l[l]))
-                             : 0.0;
+            rec_l[l] = l < n ? std::max(table[j1_l[l]], table[j2_l[l]]) : 0.0;
         const V rec = hn::IfThenElseZero(hn::Le(tau_a, last), hn::Load(d, rec_l));
 
         hn::Store(hn::Mul(hn::Mul(hn::Mul(count, rec), rho), margin), d, out);

@@ -63,9 +63,15 @@ template <class D> HWY_INLINE hn::Vec<D> ExpCore(D d, hn::Vec<D> x) {
     auto p = hn::Set(d, c[0]);
     for (std::size_t k = 1; k < sizeof(c) / sizeof(c[0]); ++k)
         p = hn::MulAdd(p, r, hn::Set(d, c[k]));
+#if HWY_TARGET == HWY_AVX3
+    // vscalefpd applies 2^n in one instruction, rounding once into the
+    // subnormal range as the two exact steps below do.
+    return hn::Vec<D>{_mm512_scalef_pd(p.raw, n.raw)};
+#else
     const auto n1 = hn::Floor(hn::Mul(n, hn::Set(d, 0.5)));
     const auto n2 = hn::Sub(n, n1);
     return hn::Mul(hn::Mul(p, Pow2(d, n1)), Pow2(d, n2));
+#endif
 }
 
 // e^x for every x: 0 below -746 and for -inf, +inf above 1000 and for +inf,
@@ -171,16 +177,16 @@ template <class D> HWY_INLINE hn::Vec<D> Erf(D d, hn::Vec<D> x) {
         // Below 2^-28 the series' second term alone; below 2^-1015 scaled up
         // first, so that it does not underflow.
         const V tiny = hn::MulAdd(hn::Set(d, c::efx), x, x);
-        const V tinier = hn::Mul(hn::Set(d, 0.125), hn::MulAdd(hn::Set(d, c::efx8), x,
-                                                               hn::Mul(hn::Set(d, 8.0), x)));
+        const V tinier = hn::Mul(hn::Set(d, 0.125),
+                                 hn::MulAdd(hn::Set(d, c::efx8), x, hn::Mul(hn::Set(d, 8.0), x)));
         v = hn::IfThenElse(hn::Lt(ax, hn::Set(d, 0x1p-28)), tiny, v);
         v = hn::IfThenElse(hn::Lt(ax, hn::Set(d, 0x1p-1015)), tinier, v);
         result = hn::IfThenElse(small, v, result);
     }
     if (!hn::AllFalse(d, middle)) {
         const V s = hn::Sub(hn::Min(hn::Max(ax, hn::Set(d, 0.84375)), hn::Set(d, 1.25)), one);
-        const V v = hn::Add(hn::Set(d, c::erx),
-                            hn::Div(Polynomial(d, s, c::pa), Polynomial(d, s, c::qa)));
+        const V v =
+            hn::Add(hn::Set(d, c::erx), hn::Div(Polynomial(d, s, c::pa), Polynomial(d, s, c::qa)));
         result = hn::IfThenElse(middle, hn::CopySignToAbs(v, x), result);
     }
     if (!hn::AllFalse(d, tail)) {

@@ -243,12 +243,10 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
         for (std::size_t j = 0; j < nx; ++j)
             x[j] = base * (1 + dxp * (static_cast<double>(j) - 1));
 
-            // Each distance is independent: split them over the cores, one
-            // scratch buffer per thread.
-#pragma omp parallel
+        // One scratch buffer for every distance, on the calling thread (see
+        // the march for why one run keeps to one thread).
         {
             SlugPeak search(time_grid());
-#pragma omp for schedule(static)
             for (std::size_t j = 0; j < nx; ++j)
                 maxCr[j] = slug_peak(x[j], C0, U, K, Ls, &search) / Ct;
         }

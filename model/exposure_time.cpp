@@ -319,14 +319,12 @@ Vector exposure_time(double Cp, const Vector& Ps, const Vector& lambdas) {
     const std::size_t n = Ps.size();
     Vector taue(n);
 
-    // Points are independent: split them over the cores, each thread with its
-    // own buffers; nothing is allocated per sample. A point costs microseconds,
-    // so a few points stay on the calling thread.
-#pragma omp parallel if (n >= 32)
+    // One set of buffers for every point; nothing is allocated per sample.
+    // On the calling thread: a run's points cost microseconds each, and
+    // threads go across scenarios and samples instead (see the march).
     {
         BoundedCurve curve(tau);
         Vector work, F;
-#pragma omp for schedule(dynamic, 8)
         for (std::size_t i = 0; i < n; ++i) {
             if (boundable(Cp, Ps[i], lambdas[i])) {
                 taue[i] = curve.exposure(Cp, Ps[i], lambdas[i]);

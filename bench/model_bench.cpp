@@ -6,11 +6,12 @@
 // (tests/support/plain_kernels.hpp): the baseline the kernels are measured
 // against.
 
-#include "convolution_kernel.hpp"
 #include "main_functions.hpp"
 #include "plain_kernels.hpp"
 #include "scenarios.hpp"
-#include "vector_math.hpp"
+#include "simd_targets.hpp"
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +73,7 @@ void BM_exposure_time(benchmark::State& state) {
     const ExposureInputs in = exposure_inputs(no_march);
     for (auto _ : state)
         benchmark::DoNotOptimize(exposure_time(in.Cp, in.P, in.lambdas));
-    state.SetLabel(vector_math_kernel());
+    state.SetLabel(simd::target_name(simd::active_target()));
 }
 BENCHMARK(BM_exposure_time)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -184,20 +185,19 @@ BENCHMARK_CAPTURE(BM_driver, march_7_orders, long_march)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The march as a CPU without AVX-512 runs it: the routing's buffered passes.
-void BM_driver_buffered_routing(benchmark::State& state, Scenario s) {
-    allow_convolution_kernel(false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SOLMET_spillcalc6(s.M, s.B, s.H, s.U, s.Ls, s.S0, s.Ct));
-    allow_convolution_kernel(true);
-}
-BENCHMARK_CAPTURE(BM_driver_buffered_routing, march_4_orders, march)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_driver_buffered_routing, march_7_orders, long_march)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
 } // namespace
 
-BENCHMARK_MAIN();
+// SOLMET_SIMD_TARGET=AVX2 (or AVX3, SSE4, SCALAR, NEON, SVE) measures the
+// kernels on that instruction set instead of the best one this CPU runs.
+int main(int argc, char** argv) {
+    if (!simd::pin_from_environment()) {
+        std::fprintf(stderr, "SOLMET_SIMD_TARGET names no instruction set this CPU runs\n");
+        return 2;
+    }
+    benchmark::AddCustomContext("simd_target", simd::target_name(simd::active_target()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "dispersion.hpp"
 #include "model_error.hpp"
 #include "shear_velocity.hpp"
+#include "slug_arguments.hpp"
 #include "toolkit.hpp"
 #include "vector_math.hpp"
 
@@ -34,21 +35,6 @@ struct InfluenceParams {
 
 double influence_residual(double P, const void* p) {
     return ade_influence_length(P, static_cast<const InfluenceParams*>(p)->Ctp);
-}
-
-// erf arguments of the slug at distance x for the n times Ta * tg: a flat
-// loop the compiler vectorises, one clone per instruction set (IEEE
-// multiplication, division and square root give the same results in every
-// width, so a time gives the same arguments whichever batch holds it).
-__attribute__((target_clones("avx512f", "avx2", "default"))) void
-slug_arguments(double x, double Ta, const double* tg, std::size_t n, double U, double K, double Ls,
-               double* ea, double* eb) {
-    for (std::size_t k = 0; k < n; ++k) {
-        const double t = Ta * tg[k];
-        const double d = std::sqrt((4 * K) * t);
-        ea[k] = (x - U * t) / d;
-        eb[k] = ((x - Ls) - U * t) / d;
-    }
 }
 
 // The sampled times as fractions of the travel time: a constant of the model.
@@ -263,12 +249,10 @@ AffectedLength SOLMET_affectedlength(double M, double B, double H, double U, dou
         for (std::size_t j = 0; j < nx; ++j)
             x[j] = examined_distance(base, j);
 
-            // Each distance is independent: split them over the cores, one
-            // scratch buffer per thread.
-#pragma omp parallel
+        // One scratch buffer for every distance, on the calling thread (see
+        // the march for why one run keeps to one thread).
         {
             SlugPeak search(time_grid());
-#pragma omp for schedule(static)
             for (std::size_t j = 0; j < nx; ++j)
                 maxCr[j] = slug_peak(x[j], C0, U, K, Ls, &search) / Ct;
         }

@@ -1,24 +1,31 @@
+// The routing's inner sums and chunk bounds, written once with Highway and
+// compiled for every instruction set of simd_targets.hpp: this file is
+// compiled once per target (hwy/foreach_target.h), and each call runs on the
+// best target the CPU has.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "convolution_kernel.cpp"
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+
+#include "hwy/highway.h"
+#include "simd_math-inl.h"
+
 #include "convolution_kernel.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <immintrin.h>
-#include <iterator>
+#include <cstddef>
+#include <cstdint>
 
-// GCC 12's AVX-512 headers start some intrinsics from a deliberately
-// undefined vector (_mm512_undefined_pd), which it then reports as used
-// uninitialized wherever they are inlined (GCC bug 105593).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
-
+#ifndef SOLMET_CONVOLUTION_KERNEL_SHARED
+#define SOLMET_CONVOLUTION_KERNEL_SHARED
 namespace solmet {
 
-namespace {
+// The kernels' access to a routing's constants.
+struct ConvolutionKernels {
+    static const ConvolutionReach::Data& of(const ConvolutionReach& r) { return r.data_; }
+};
 
-constexpr double pi = 3.141592653589793;
+namespace {
 
 // The record at tau by the rule of interpolate_linear: the largest k with
 // t1[k] <= tau, clamped to the last interval. For the rare node whose guessed
@@ -32,326 +39,329 @@ double record_at(const double* t1, const double* f1, const double* slopes, std::
 }
 
 } // namespace
+} // namespace solmet
+#endif // SOLMET_CONVOLUTION_KERNEL_SHARED
 
-ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t1, const double* f1,
-                                   std::size_t m, const double* frac)
-    : D_(D), U_(U), K_(K), c4K_(4.0 * K), c_rho_(D / std::sqrt(4.0 * pi * K)),
-      // The root of d(log rho)/ds = 0, written without the cancellation of
-      // (sqrt(36 K^2 + 4 U^2 D^2) - 6 K) / (2 U^2).
-      s_mode_(2 * D * D / (std::sqrt(36 * K * K + 4 * U * U * D * D) + 6 * K)), t1_(t1), f1_(f1),
-      m_(m), inv_h_(static_cast<double>(m - 1) / (t1[m - 1] - t1[0])), frac_(frac), slopes_(m - 1) {
-    for (std::size_t k = 0; k + 1 < m; ++k)
-        slopes_[k] = (f1[k + 1] - f1[k]) / (t1[k + 1] - t1[k]);
-    bounded_ = true;
-    const double h = (t1[m - 1] - t1[0]) / static_cast<double>(m - 1);
-    for (std::size_t k = 0; k < m && bounded_; ++k)
-        bounded_ = !(f1[k] < 0) && !std::isinf(f1[k]) &&
-                   std::fabs(t1[k] - (t1[0] + static_cast<double>(k) * h)) <= 0.25 * h;
-    if (!bounded_) return;
-    constexpr std::size_t nodes = 1000;
-    for (std::size_t w = 0; w < 2; ++w) {
-        const std::size_t W = w == 0 ? convolution_chunk : convolution_coarse_chunk;
-        for (std::size_t a = 0; a < nodes; a += W) {
-            chunk_first_[w].push_back(frac[a]);
-            chunk_last_[w].push_back(frac[std::min(a + W, nodes) - 1]);
-        }
-    }
-    maxima_ = RangeMaxima(f1, m);
+HWY_BEFORE_NAMESPACE();
+namespace solmet::HWY_NAMESPACE {
+
+// The widest vector of this target holds no more lanes than the arrays'
+// padding.
+static_assert(HWY_MAX_BYTES / sizeof(double) <= convolution_padding);
+
+// AVX-512 has reciprocal and reciprocal square root estimates of doubles to
+// 14 bits (Highway 1.0 offers them only for floats), which Newton steps
+// refine faster than a division and a square root complete: they are used
+// there, and give the same sums as the AVX-512 kernels always have. Elsewhere
+// the division and the square root themselves.
+#undef SOLMET_DOUBLE_ESTIMATES
+#if HWY_TARGET == HWY_AVX3
+#define SOLMET_DOUBLE_ESTIMATES 1
+#else
+#define SOLMET_DOUBLE_ESTIMATES 0
+#endif
+
+// The exponent -(D - U s)^2 / (4 K s) of rho, within an ulp of the division:
+// that matters because the exponent reaches -700 in the far tails, and exp
+// multiplies its error by that much. With estimates: two Newton steps of the
+// reciprocal and one correction of the quotient by its residual (fused).
+template <class D>
+HWY_INLINE hn::Vec<D> RhoExponent(D d, hn::Vec<D> s, hn::Vec<D> vD, hn::Vec<D> vU, hn::Vec<D> c4K) {
+    const auto dd = hn::Sub(vD, hn::Mul(vU, s));
+    const auto num = hn::Mul(dd, dd);
+    const auto den = hn::Mul(c4K, s);
+#if SOLMET_DOUBLE_ESTIMATES
+    const auto two = hn::Set(d, 2.0);
+    auto rcp = hn::Vec<D>{_mm512_rcp14_pd(den.raw)};
+    rcp = hn::Mul(rcp, hn::NegMulAdd(den, rcp, two));
+    rcp = hn::Mul(rcp, hn::NegMulAdd(den, rcp, two));
+    auto q = hn::Mul(num, rcp);
+    q = hn::MulAdd(hn::NegMulAdd(q, den, num), rcp, q);
+#else
+    const auto q = hn::Div(num, den);
+#endif
+    return hn::Sub(hn::Zero(d), q);
 }
 
-namespace {
-std::atomic<bool> kernel_allowed{true};
-} // namespace
-
-bool convolution_kernel_available() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return has && kernel_allowed.load(std::memory_order_relaxed);
+// c_rho s^-3/2, within about 2 ulp. With estimates: y = s^-1/2 from two
+// Newton steps y <- y (3 - s y^2)/2, then c_rho y^3.
+template <class D> HWY_INLINE hn::Vec<D> RhoFactor(D d, hn::Vec<D> s, hn::Vec<D> c_rho) {
+#if SOLMET_DOUBLE_ESTIMATES
+    const auto half = hn::Set(d, 0.5), three = hn::Set(d, 3.0);
+    auto y = hn::Vec<D>{_mm512_rsqrt14_pd(s.raw)};
+    y = hn::Mul(hn::Mul(half, y), hn::NegMulAdd(hn::Mul(s, y), y, three));
+    y = hn::Mul(hn::Mul(half, y), hn::NegMulAdd(hn::Mul(s, y), y, three));
+    return hn::Mul(c_rho, hn::Mul(hn::Mul(y, y), y));
+#else
+    (void)d;
+    return hn::Div(c_rho, hn::Mul(s, hn::Sqrt(s)));
+#endif
 }
 
-void allow_convolution_kernel(bool allowed) {
-    kernel_allowed.store(allowed);
+// exp of rho's exponent (never above 0): exactly 0 below -746. Those lanes
+// are evaluated at 0 instead, so that no product underflows or goes
+// subnormal on the way (slow on some CPUs).
+template <class D> HWY_INLINE hn::Vec<D> RhoExp(D d, hn::Vec<D> x) {
+    const auto under = hn::Lt(x, hn::Set(d, -746.0));
+    return hn::IfThenZeroElse(under, ExpCore(d, hn::IfThenZeroElse(under, x)));
 }
 
-// The kernels below are compiled for AVX-512F and run only where the CPU has
-// it (convolution_kernel_available).
-#define SOLMET_AVX512 __attribute__((target("avx512f")))
-
-namespace {
-
-// exp(x) for eight doubles: x = n ln2 + r with |r| <= ln2/2, e^r by its Taylor
-// series to r^13 (truncation below 5e-18), 2^n applied by vscalefpd, which
-// rounds once into the subnormal range as std::exp does and gives 0 below it.
-// Within 2 ulp of std::exp for x <= 709; 0 for x < -746 and -inf, NaN for NaN.
-// Inline, so the routing's inner loop makes no call.
-SOLMET_AVX512 __attribute__((always_inline)) inline __m512d exp8(__m512d x) {
-    const __m512d log2e = _mm512_set1_pd(1.4426950408889634);
-    const __m512d ln2_hi = _mm512_set1_pd(6.93147180369123816490e-01); // n ln2_hi exact
-    const __m512d ln2_lo = _mm512_set1_pd(1.90821492927058770002e-10);
-    const __m512d n = _mm512_roundscale_pd(_mm512_mul_pd(x, log2e),
-                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    __m512d r = _mm512_fnmadd_pd(n, ln2_hi, x);
-    r = _mm512_fnmadd_pd(n, ln2_lo, r);
-    constexpr double c[] = {1.0 / 6227020800,
-                            1.0 / 479001600,
-                            1.0 / 39916800,
-                            1.0 / 3628800,
-                            1.0 / 362880,
-                            1.0 / 40320,
-                            1.0 / 5040,
-                            1.0 / 720,
-                            1.0 / 120,
-                            1.0 / 24,
-                            1.0 / 6,
-                            0.5,
-                            1.0,
-                            1.0};
-    __m512d p = _mm512_set1_pd(c[0]);
-    for (std::size_t k = 1; k < std::size(c); ++k)
-        p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(c[k]));
-    const __m512d e = _mm512_scalef_pd(p, n);
-    const __mmask8 under = _mm512_cmp_pd_mask(x, _mm512_set1_pd(-746.0), _CMP_LT_OQ);
-    return _mm512_mask_mov_pd(e, under, _mm512_setzero_pd());
-}
-
-// The exponent -(D - U s)^2 / (4 K s) of rho, from a reciprocal estimate
-// (vrcp14pd), two Newton steps and one residual correction: within an ulp of
-// the division, which matters because the exponent reaches -700 in the far
-// tails and exp multiplies its error by that much.
-SOLMET_AVX512 __attribute__((always_inline)) inline __m512d exponent8(__m512d s, __m512d D,
-                                                                      __m512d U, __m512d c4K) {
-    const __m512d two = _mm512_set1_pd(2.0);
-    const __m512d dd = _mm512_sub_pd(D, _mm512_mul_pd(U, s));
-    const __m512d num = _mm512_mul_pd(dd, dd);
-    const __m512d den = _mm512_mul_pd(c4K, s);
-    __m512d rcp = _mm512_rcp14_pd(den);
-    rcp = _mm512_mul_pd(rcp, _mm512_fnmadd_pd(den, rcp, two));
-    rcp = _mm512_mul_pd(rcp, _mm512_fnmadd_pd(den, rcp, two));
-    __m512d q = _mm512_mul_pd(num, rcp);
-    q = _mm512_fmadd_pd(_mm512_fnmadd_pd(q, den, num), rcp, q);
-    return _mm512_sub_pd(_mm512_setzero_pd(), q);
-}
-
-// s^-3/2 = y^3 with y = s^-1/2 from vrsqrt14pd and two Newton steps
-// y <- y (3 - s y^2)/2 (within about 2 ulp): no division, no square root.
-SOLMET_AVX512 __attribute__((always_inline)) inline __m512d inv_s_three_halves8(__m512d s) {
-    const __m512d half = _mm512_set1_pd(0.5), three = _mm512_set1_pd(3.0);
-    __m512d y = _mm512_rsqrt14_pd(s);
-    y = _mm512_mul_pd(_mm512_mul_pd(half, y), _mm512_fnmadd_pd(_mm512_mul_pd(s, y), y, three));
-    y = _mm512_mul_pd(_mm512_mul_pd(half, y), _mm512_fnmadd_pd(_mm512_mul_pd(s, y), y, three));
-    return _mm512_mul_pd(_mm512_mul_pd(y, y), y);
-}
-
-} // namespace
-
-struct ConvolutionKernels {
-    // Whether every source time of nodes lo..hi lies within the record,
-    // short of its last time.
-    static bool within_record(const ConvolutionReach& r, double ti, std::size_t lo,
-                              std::size_t hi) {
-        return r.frac_[lo] * ti >= r.t1_[0] && r.frac_[hi] * ti < r.t1_[r.m_ - 1];
-    }
-    template <bool Edges>
-    SOLMET_AVX512 static double node_run(const ConvolutionReach& r, double ti, std::size_t lo,
-                                         std::size_t hi);
-    SOLMET_AVX512 static void chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo,
-                                           std::size_t hi, std::size_t W, double* bound);
-};
-
-// Eight nodes per step, every quantity in a register:
-//  - the exponent -(dd^2)/(4 K s) from a reciprocal estimate (vrcp14pd), two
-//    Newton steps and one residual correction: within an ulp of the division,
-//    which matters because the exponent reaches -700 in the far tails and exp
-//    multiplies its error by that much;
-//  - s^-3/2 = y^3 with y = s^-1/2 from vrsqrt14pd and two Newton steps,
-//    y <- y (3 - s y^2)/2 (within about 2 ulp);
-//  - the record interval guessed from the mean spacing, its four values
-//    gathered, and the guess checked against the two record times: a lane that
-//    fails is read by the search of interpolate_linear instead;
-//  - NaN terms dropped by a mask, the sum kept in eight lanes (the order of
+// One vector of nodes per step, every quantity in a register:
+//  - rho = c_rho s^-3/2 exp(exponent), the two factors kept apart: as in the
+//    written formula, exp's factor comes last, so a term that falls into the
+//    subnormal range is rounded there once;
+//  - the record interval of each source time guessed from the mean spacing,
+//    and the guess checked against the two record times: a lane that fails
+//    is read by the search of interpolate_linear instead. The source times
+//    ascend, so their intervals usually lie within a vector's width of the
+//    first one's: their values then come from one load of that window and a
+//    permute each, else from gathers;
+//  - NaN terms dropped by a mask, the sum kept in the lanes (the order of
 //    accumulation moves only the last bits).
-// No division, square root or call in the loop: they were its slowest part.
 // Edges: some source time may lie before the record, past it or on its last
 // time; a run wholly inside the record is spared those tests.
 template <bool Edges>
-SOLMET_AVX512 double ConvolutionKernels::node_run(const ConvolutionReach& r, double ti,
-                                                  std::size_t lo, std::size_t hi) {
-    const double* t1 = r.t1_;
-    const double* f1 = r.f1_;
-    const double* slopes = r.slopes_.data();
-    const std::size_t m = r.m_;
-    const __m512d vti = _mm512_set1_pd(ti);
-    const __m512d vD = _mm512_set1_pd(r.D_), vU = _mm512_set1_pd(r.U_);
-    const __m512d c4K = _mm512_set1_pd(r.c4K_), c_rho = _mm512_set1_pd(r.c_rho_);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d first = _mm512_set1_pd(t1[0]), last = _mm512_set1_pd(t1[m - 1]);
-    const __m512d f_first = _mm512_set1_pd(f1[0]), f_last = _mm512_set1_pd(f1[m - 1]);
-    const __m512d vinv_h = _mm512_set1_pd(r.inv_h_);
-    const __m512d kmax = _mm512_set1_pd(static_cast<double>(m - 2));
-    const __m512d zero = _mm512_setzero_pd();
-    __m512d acc = zero;
-    for (std::size_t j = lo; j <= hi; j += 8) {
-        const std::size_t n = std::min<std::size_t>(8, hi - j + 1);
-        const __mmask8 live = static_cast<__mmask8>((1u << n) - 1);
-        const __m512d tau = _mm512_mul_pd(_mm512_maskz_loadu_pd(live, r.frac_ + j), vti);
-        const __m512d s = _mm512_sub_pd(vti, tau); // elapsed time since the source time
+double NodeRun(const ConvolutionReach& reach, double ti, std::size_t lo, std::size_t hi) {
+    const auto& r = ConvolutionKernels::of(reach);
+    const hn::ScalableTag<double> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    using V = hn::Vec<decltype(d)>;
+    const std::size_t N = hn::Lanes(d);
+    const double* t1 = r.t1.data();
+    const double* f1 = r.f1.data();
+    const double* slopes = r.slopes.data();
+    const double* frac = r.frac.data();
+    const std::size_t m = r.m;
+    const V vti = hn::Set(d, ti);
+    const V vD = hn::Set(d, r.D), vU = hn::Set(d, r.U);
+    const V c4K = hn::Set(d, r.c4K), c_rho = hn::Set(d, r.c_rho);
+    const V half = hn::Set(d, 0.5);
+    const V first = hn::Set(d, t1[0]), last = hn::Set(d, t1[m - 1]);
+    const V f_first = hn::Set(d, f1[0]), f_last = hn::Set(d, f1[m - 1]);
+    const V vinv_h = hn::Set(d, r.inv_h);
+    const V kmax = hn::Set(d, static_cast<double>(m - 2));
+    const V zero = hn::Zero(d);
+    const auto window = hn::Set(di, static_cast<std::int64_t>(N));
+    V acc = zero;
+    for (std::size_t j = lo; j <= hi; j += N) {
+        const auto live = hn::FirstN(d, std::min(N, hi - j + 1));
+        const auto live_i = hn::RebindMask(di, live);
+        const V tau = hn::Mul(hn::IfThenElseZero(live, hn::LoadU(d, frac + j)), vti);
+        const V s = hn::Sub(vti, tau); // elapsed time since the source time
 
-        // rho = D / sqrt(4 pi K) s^-3/2 exp(exponent), the two factors kept
-        // apart: as in the written formula, exp's factor comes last, so a term
-        // that falls into the subnormal range is rounded there once.
-        const __m512d pre = _mm512_mul_pd(c_rho, inv_s_three_halves8(s));
-        const __m512d e = exp8(exponent8(s, vD, vU, c4K));
+        const V pre = RhoFactor(d, s, c_rho);
+        const V e = RhoExp(d, RhoExponent(d, s, vD, vU, c4K));
 
-        // u(tau): interval guessed, gathered, checked.
-        __m512d kf = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_sub_pd(tau, first), vinv_h),
-                                          _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        kf = _mm512_min_pd(Edges ? _mm512_max_pd(kf, zero) : kf, kmax);
-        const __m256i k = _mm512_cvttpd_epi32(kf);
-        // The eight source times ascend, so their intervals usually lie within
-        // eight of the first one's: then the four values come from four loads
-        // of that window and a permute each, instead of four gathers.
-        const int k0 = _mm_cvtsi128_si32(_mm256_castsi256_si128(k));
-        const __m512i idx = _mm512_sub_epi64(_mm512_cvtepi32_epi64(k), _mm512_set1_epi64(k0));
-        __m512d t_k, t_k1, f_k, sl_k;
-        if ((_mm512_cmplt_epu64_mask(idx, _mm512_set1_epi64(8)) & live) == live) {
-            const std::size_t left = m - 1 - static_cast<std::size_t>(k0); // intervals from k0 on
-            const __mmask8 in = static_cast<__mmask8>(left >= 8 ? 0xff : (1u << left) - 1);
-            t_k = _mm512_permutexvar_pd(idx, _mm512_maskz_loadu_pd(in, t1 + k0));
-            t_k1 = _mm512_permutexvar_pd(idx, _mm512_maskz_loadu_pd(in, t1 + k0 + 1));
-            f_k = _mm512_permutexvar_pd(idx, _mm512_maskz_loadu_pd(in, f1 + k0));
-            sl_k = _mm512_permutexvar_pd(idx, _mm512_maskz_loadu_pd(in, slopes + k0));
+        // u(tau): interval guessed (clamped into the record), read, checked.
+        V kf = hn::Floor(hn::Mul(hn::Sub(tau, first), vinv_h));
+        kf = hn::Min(hn::Max(kf, zero), kmax);
+        const auto k = hn::ConvertTo(di, kf);
+        const std::int64_t k0 = hn::GetLane(k);
+        const auto idx = hn::Sub(k, hn::Set(di, k0)); // >= 0 in live lanes: tau ascends
+        V t_k, t_k1, f_k, sl_k;
+        if (hn::AllTrue(di, hn::Or(hn::Not(live_i), hn::Lt(idx, window)))) {
+            const auto at = hn::IndicesFromVec(d, hn::IfThenElseZero(live_i, idx));
+            t_k = hn::TableLookupLanes(hn::LoadU(d, t1 + k0), at);
+            t_k1 = hn::TableLookupLanes(hn::LoadU(d, t1 + k0 + 1), at);
+            f_k = hn::TableLookupLanes(hn::LoadU(d, f1 + k0), at);
+            sl_k = hn::TableLookupLanes(hn::LoadU(d, slopes + k0), at);
         } else {
-            t_k = _mm512_mask_i32gather_pd(first, live, k, t1, 8);
-            t_k1 = _mm512_mask_i32gather_pd(last, live, k, t1 + 1, 8);
-            f_k = _mm512_mask_i32gather_pd(zero, live, k, f1, 8);
-            sl_k = _mm512_mask_i32gather_pd(zero, live, k, slopes, 8);
+            t_k = hn::GatherIndex(d, t1, k);
+            t_k1 = hn::GatherIndex(d, t1 + 1, k);
+            f_k = hn::GatherIndex(d, f1, k);
+            sl_k = hn::GatherIndex(d, slopes, k);
         }
-        __m512d u = _mm512_add_pd(_mm512_mul_pd(sl_k, _mm512_sub_pd(tau, t_k)), f_k);
-        __mmask8 before = 0, after = 0, at_end = 0;
+        V u = hn::Add(hn::Mul(sl_k, hn::Sub(tau, t_k)), f_k);
+        auto before = hn::FirstN(d, 0), after = before, at_end = before;
         if constexpr (Edges) {
-            before = _mm512_cmp_pd_mask(tau, first, _CMP_LT_OQ);
-            after = _mm512_cmp_pd_mask(tau, last, _CMP_GT_OQ);
-            at_end = _mm512_cmp_pd_mask(tau, last, _CMP_EQ_OQ);
-            u = _mm512_mask_mov_pd(u, before, f_first);
-            u = _mm512_mask_mov_pd(u, at_end, f_last);
+            before = hn::Lt(tau, first);
+            after = hn::Gt(tau, last);
+            at_end = hn::Eq(tau, last);
+            u = hn::IfThenElse(before, f_first, u);
+            u = hn::IfThenElse(at_end, f_last, u);
         }
-        const __mmask8 inside =
-            _mm512_cmp_pd_mask(t_k, tau, _CMP_LE_OQ) & _mm512_cmp_pd_mask(tau, t_k1, _CMP_LT_OQ);
-        const unsigned stray = live & ~(inside | before | after | at_end) & 0xffu;
-        if (stray != 0) {
-            alignas(64) double tau_l[8], u_l[8];
-            _mm512_store_pd(tau_l, tau);
-            _mm512_store_pd(u_l, u);
-            for (unsigned l = 0; l < 8; ++l)
-                if (stray & (1u << l)) u_l[l] = record_at(t1, f1, slopes, m, tau_l[l]);
-            u = _mm512_load_pd(u_l);
+        const auto inside = hn::And(hn::Le(t_k, tau), hn::Lt(tau, t_k1));
+        const auto stray = hn::AndNot(hn::Or(hn::Or(inside, before), hn::Or(after, at_end)), live);
+        if (!hn::AllFalse(d, stray)) {
+            constexpr std::size_t max_lanes = HWY_MAX_BYTES / sizeof(double);
+            HWY_ALIGN double tau_l[max_lanes], u_l[max_lanes];
+            std::uint8_t bits[(max_lanes + 7) / 8] = {};
+            hn::Store(tau, d, tau_l);
+            hn::Store(u, d, u_l);
+            hn::StoreMaskBits(d, stray, bits);
+            for (std::size_t l = 0; l < N; ++l)
+                if (bits[l / 8] & (1u << (l % 8))) u_l[l] = record_at(t1, f1, slopes, m, tau_l[l]);
+            u = hn::Load(d, u_l);
         }
 
-        __m512d v = _mm512_mul_pd(_mm512_mul_pd(u, pre), e);
-        if (j == 0) v = _mm512_mask_mul_pd(v, 1, v, half); // trapezoid weight of node 0
-        const __mmask8 counted = live & ~after & _mm512_cmp_pd_mask(v, v, _CMP_ORD_Q);
-        acc = _mm512_mask_add_pd(acc, counted, acc, v);
+        V v = hn::Mul(hn::Mul(u, pre), e);
+        if (j == 0) v = hn::IfThenElse(hn::FirstN(d, 1), hn::Mul(v, half), v); // trapezoid weight
+        const auto counted = hn::And(hn::AndNot(after, live), hn::Eq(v, v));
+        acc = hn::IfThenElse(counted, hn::Add(acc, v), acc);
     }
-    return _mm512_reduce_add_pd(acc);
+    return hn::GetLane(hn::SumOfLanes(d, acc));
 }
 
-// Eight chunks per step. The record maximum over a chunk's source times
-// tau_a..tau_b comes from the sparse table over the record indices
+double NodeSum(const ConvolutionReach& reach, double ti, std::size_t lo, std::size_t hi) {
+    const auto& r = ConvolutionKernels::of(reach);
+    // Every source time within the record, short of its last time?
+    const bool within = r.frac[lo] * ti >= r.t1[0] && r.frac[hi] * ti < r.t1[r.m - 1];
+    return within ? NodeRun<false>(reach, ti, lo, hi) : NodeRun<true>(reach, ti, lo, hi);
+}
+
+// One vector of chunks per step. The record maximum over a chunk's source
+// times tau_a..tau_b comes from the sparse table over the record indices
 // [floor((tau_a - t1[0])/h) - 1, floor((tau_b - t1[0])/h) + 2], which holds
 // the samples of every interval those times can fall in when the record times
-// lie within a quarter spacing of the even grid. A chunk wholly past the
-// record reads NaN: it adds nothing.
-SOLMET_AVX512 void ConvolutionKernels::chunk_bounds(const ConvolutionReach& r, double ti,
-                                                    std::size_t lo, std::size_t hi, std::size_t W,
-                                                    double* bound) {
+// lie within a quarter spacing of the even grid (two table reads per chunk,
+// by scalar loads: a gather costs more than its loads). A chunk wholly past
+// the record reads NaN: it adds nothing.
+void ChunkBounds(const ConvolutionReach& reach, double ti, std::size_t lo, std::size_t hi,
+                 std::size_t W, double* bound) {
+    const auto& r = ConvolutionKernels::of(reach);
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    const std::size_t N = hn::Lanes(d);
     const std::size_t w = W == convolution_chunk ? 0 : 1;
     const std::size_t q0 = lo / W, nq = hi / W - q0 + 1;
-    const double* t1 = r.t1_;
-    const std::size_t m = r.m_;
-    const __m512d vti = _mm512_set1_pd(ti);
-    const __m512d vD = _mm512_set1_pd(r.D_), vU = _mm512_set1_pd(r.U_);
-    const __m512d c4K = _mm512_set1_pd(r.c4K_), c_rho = _mm512_set1_pd(r.c_rho_);
-    const __m512d s_mode = _mm512_set1_pd(r.s_mode_);
-    const __m512d first = _mm512_set1_pd(t1[0]), last = _mm512_set1_pd(t1[m - 1]);
-    const __m512d vinv_h = _mm512_set1_pd(r.inv_h_);
-    const __m512d vm = _mm512_set1_pd(static_cast<double>(m));
-    const __m512d kmax = _mm512_set1_pd(static_cast<double>(m - 1));
-    const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1.0);
-    const __m512d vW = _mm512_set1_pd(static_cast<double>(W));
-    const __m512d vlo = _mm512_set1_pd(static_cast<double>(lo));
-    const __m512d vhi = _mm512_set1_pd(static_cast<double>(hi));
-    const __m512d lane = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m512d margin = _mm512_set1_pd(1 + 1e-9);
-    const __m512d frac_lo = _mm512_set1_pd(r.frac_[lo]), frac_hi = _mm512_set1_pd(r.frac_[hi]);
-    for (std::size_t c = 0; c < nq; c += 8) {
-        const std::size_t n = std::min<std::size_t>(8, nq - c);
-        const __mmask8 live = static_cast<__mmask8>((1u << n) - 1);
-        const __m512d q = _mm512_add_pd(_mm512_set1_pd(static_cast<double>(q0 + c)), lane);
-        const __m512d a = _mm512_max_pd(_mm512_mul_pd(q, vW), vlo);
-        const __m512d b =
-            _mm512_min_pd(_mm512_add_pd(_mm512_mul_pd(q, vW), _mm512_sub_pd(vW, one)), vhi);
-        const __m512d count = _mm512_add_pd(_mm512_sub_pd(b, a), one);
+    const double* t1 = r.t1.data();
+    const std::size_t m = r.m;
+    const V vti = hn::Set(d, ti);
+    const V vD = hn::Set(d, r.D), vU = hn::Set(d, r.U);
+    const V c4K = hn::Set(d, r.c4K), c_rho = hn::Set(d, r.c_rho);
+    const V s_mode = hn::Set(d, r.s_mode);
+    const V first = hn::Set(d, t1[0]), last = hn::Set(d, t1[m - 1]);
+    const V vinv_h = hn::Set(d, r.inv_h);
+    const V kmax = hn::Set(d, static_cast<double>(m - 1));
+    const V zero = hn::Zero(d), one = hn::Set(d, 1.0), two = hn::Set(d, 2.0);
+    const V vW = hn::Set(d, static_cast<double>(W));
+    const V vlo = hn::Set(d, static_cast<double>(lo));
+    const V vhi = hn::Set(d, static_cast<double>(hi));
+    const V margin = hn::Set(d, 1 + 1e-9);
+    const V frac_lo = hn::Set(d, r.frac[lo]), frac_hi = hn::Set(d, r.frac[hi]);
+    constexpr std::size_t max_lanes = HWY_MAX_BYTES / sizeof(double);
+    HWY_ALIGN double rec_l[max_lanes], out[max_lanes];
+    HWY_ALIGN std::int64_t j1_l[max_lanes], j2_l[max_lanes];
+    const hn::RebindToSigned<decltype(d)> di;
+    const hn::RebindToUnsigned<decltype(d)> du;
+    const auto bias = hn::Set(di, 1023);
+    const V vm = hn::Set(d, static_cast<double>(m));
+    const double* table = r.maxima.rows();
+    for (std::size_t c = 0; c < nq; c += N) {
+        const std::size_t n = std::min(N, nq - c);
+        const V q = hn::Iota(d, static_cast<double>(q0 + c));
+        const V a = hn::Max(hn::Mul(q, vW), vlo);
+        const V b = hn::Min(hn::Add(hn::Mul(q, vW), hn::Sub(vW, one)), vhi);
+        const V count = hn::Add(hn::Sub(b, a), one);
         // The fractions ascend, so the chunk's first and last node fractions
         // are those of its whole-chunk ends, limited by lo and hi.
-        const __m512d frac_a =
-            _mm512_max_pd(_mm512_maskz_loadu_pd(live, r.chunk_first_[w].data() + q0 + c), frac_lo);
-        const __m512d frac_b =
-            _mm512_min_pd(_mm512_maskz_loadu_pd(live, r.chunk_last_[w].data() + q0 + c), frac_hi);
-        const __m512d tau_a = _mm512_mul_pd(frac_a, vti);
-        const __m512d tau_b = _mm512_mul_pd(frac_b, vti);
+        const V frac_a = hn::Max(hn::LoadU(d, r.chunk_first[w].data() + q0 + c), frac_lo);
+        const V frac_b = hn::Min(hn::LoadU(d, r.chunk_last[w].data() + q0 + c), frac_hi);
+        const V tau_a = hn::Mul(frac_a, vti);
+        const V tau_b = hn::Mul(frac_b, vti);
 
         // rho at its mode clamped into the chunk's elapsed times.
-        const __m512d s_lo = _mm512_sub_pd(vti, tau_b), s_hi = _mm512_sub_pd(vti, tau_a);
-        const __m512d s = _mm512_min_pd(_mm512_max_pd(s_mode, s_lo), s_hi);
-        __m512d rho = _mm512_mul_pd(_mm512_mul_pd(c_rho, inv_s_three_halves8(s)),
-                                    exp8(exponent8(s, vD, vU, c4K)));
-        rho = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(s, zero, _CMP_GT_OQ), rho);
+        const V s_lo = hn::Sub(vti, tau_b), s_hi = hn::Sub(vti, tau_a);
+        const V s = hn::Min(hn::Max(s_mode, s_lo), s_hi);
+        V rho = hn::Mul(RhoFactor(d, s, c_rho), RhoExp(d, RhoExponent(d, s, vD, vU, c4K)));
+        rho = hn::IfThenElseZero(hn::Gt(s, zero), rho);
 
         // The record's largest sample over the chunk's intervals.
-        __m512d ka = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_sub_pd(tau_a, first), vinv_h),
-                                          _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        __m512d kb = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_sub_pd(tau_b, first), vinv_h),
-                                          _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        ka = _mm512_min_pd(_mm512_max_pd(_mm512_sub_pd(ka, one), zero), kmax);
-        kb = _mm512_min_pd(_mm512_max_pd(_mm512_add_pd(kb, _mm512_set1_pd(2.0)), zero), kmax);
-        const __m512d level = _mm512_getexp_pd(_mm512_add_pd(_mm512_sub_pd(kb, ka), one));
-        const __m512d span = _mm512_scalef_pd(one, level); // 2^level
-        const __m512d row = _mm512_mul_pd(level, vm);
-        const __m512d i1 = _mm512_add_pd(row, ka);
-        const __m512d i2 = _mm512_add_pd(row, _mm512_sub_pd(_mm512_add_pd(kb, one), span));
-        // Two table reads per chunk, by scalar loads: on this kind of CPU a
-        // gather of eight costs several times eight loads.
-        const double* table = r.maxima_.rows();
-        alignas(32) int j1[8], j2[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(j1), _mm512_cvttpd_epi32(i1));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(j2), _mm512_cvttpd_epi32(i2));
-        alignas(64) double rec_l[8];
-        for (std::size_t l = 0; l < 8; ++l)
-            rec_l[l] = l < n ? std::max(table[j1[l]], table[j2[l]]) : 0.0;
-        __m512d rec = _mm512_load_pd(rec_l);
-        rec = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(tau_a, last, _CMP_LE_OQ), rec);
+        V ka = hn::Floor(hn::Mul(hn::Sub(tau_a, first), vinv_h));
+        V kb = hn::Floor(hn::Mul(hn::Sub(tau_b, first), vinv_h));
+        ka = hn::Min(hn::Max(hn::Sub(ka, one), zero), kmax);
+        kb = hn::Min(hn::Max(hn::Add(kb, two), zero), kmax);
+        // The sparse table's two overlapping rows of 2^level samples, level =
+        // floor(log2(kb - ka + 1)) read from the exponent field of that
+        // whole number: the indices of both reads formed in the vector, the
+        // reads themselves scalar loads.
+        const V len = hn::Add(hn::Sub(kb, ka), one);
+        const V level = hn::ConvertTo(
+            d, hn::Sub(hn::BitCast(di, hn::ShiftRight<52>(hn::BitCast(du, len))), bias));
+        const V row = hn::Mul(level, vm);
+        const V i1 = hn::Add(row, ka);
+        const V i2 = hn::Sub(hn::Add(row, hn::Add(kb, one)), Pow2(d, level));
+        hn::Store(hn::ConvertTo(di, i1), di, j1_l);
+        hn::Store(hn::ConvertTo(di, i2), di, j2_l);
+        for (std::size_t l = 0; l < N; ++l)
+            rec_l[l] = l < n ? std::max(table[j1_l[l]], table[j2_l[l]]) : 0.0;
+        const V rec = hn::IfThenElseZero(hn::Le(tau_a, last), hn::Load(d, rec_l));
 
-        const __m512d bnd = _mm512_mul_pd(_mm512_mul_pd(_mm512_mul_pd(count, rec), rho), margin);
-        _mm512_mask_storeu_pd(bound + c, live, bnd);
+        hn::Store(hn::Mul(hn::Mul(hn::Mul(count, rec), rho), margin), d, out);
+        std::copy(out, out + n, bound + c);
     }
 }
 
-template double ConvolutionKernels::node_run<false>(const ConvolutionReach&, double, std::size_t,
-                                                    std::size_t);
-template double ConvolutionKernels::node_run<true>(const ConvolutionReach&, double, std::size_t,
-                                                   std::size_t);
+} // namespace solmet::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace solmet {
+
+namespace {
+constexpr double pi = 3.141592653589793;
+
+// The values of a, then `convolution_padding` copies of the last one.
+std::vector<double> padded(const double* a, std::size_t n) {
+    std::vector<double> v(a, a + n);
+    v.resize(n + convolution_padding, n > 0 ? a[n - 1] : 0.0);
+    return v;
+}
+} // namespace
+
+ConvolutionReach::ConvolutionReach(double D, double U, double K, const double* t1, const double* f1,
+                                   std::size_t m, const double* frac) {
+    Data& c = data_;
+    c.D = D;
+    c.U = U;
+    c.K = K;
+    c.c4K = 4.0 * K;
+    c.c_rho = D / std::sqrt(4.0 * pi * K);
+    // The root of d(log rho)/ds = 0, written without the cancellation of
+    // (sqrt(36 K^2 + 4 U^2 D^2) - 6 K) / (2 U^2).
+    c.s_mode = 2 * D * D / (std::sqrt(36 * K * K + 4 * U * U * D * D) + 6 * K);
+    c.m = m;
+    c.inv_h = static_cast<double>(m - 1) / (t1[m - 1] - t1[0]);
+    c.t1 = padded(t1, m);
+    c.f1 = padded(f1, m);
+    constexpr std::size_t nodes = 1000;
+    c.frac = padded(frac, nodes);
+    std::vector<double> slopes(m - 1);
+    for (std::size_t k = 0; k + 1 < m; ++k)
+        slopes[k] = (f1[k + 1] - f1[k]) / (t1[k + 1] - t1[k]);
+    c.slopes = padded(slopes.data(), m - 1);
+    c.bounded = true;
+    const double h = (t1[m - 1] - t1[0]) / static_cast<double>(m - 1);
+    for (std::size_t k = 0; k < m && c.bounded; ++k)
+        c.bounded = !(f1[k] < 0) && !std::isinf(f1[k]) &&
+                    std::fabs(t1[k] - (t1[0] + static_cast<double>(k) * h)) <= 0.25 * h;
+    if (!c.bounded) return;
+    for (std::size_t w = 0; w < 2; ++w) {
+        const std::size_t W = w == 0 ? convolution_chunk : convolution_coarse_chunk;
+        std::vector<double> ends[2];
+        for (std::size_t a = 0; a < nodes; a += W) {
+            ends[0].push_back(frac[a]);
+            ends[1].push_back(frac[std::min(a + W, nodes) - 1]);
+        }
+        c.chunk_first[w] = padded(ends[0].data(), ends[0].size());
+        c.chunk_last[w] = padded(ends[1].data(), ends[1].size());
+    }
+    c.maxima = RangeMaxima(f1, m);
+}
+
+HWY_EXPORT(NodeSum);
+HWY_EXPORT(ChunkBounds);
 
 double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi) {
-    return ConvolutionKernels::within_record(r, ti, lo, hi)
-               ? ConvolutionKernels::node_run<false>(r, ti, lo, hi)
-               : ConvolutionKernels::node_run<true>(r, ti, lo, hi);
+    return HWY_DYNAMIC_DISPATCH(NodeSum)(r, ti, lo, hi);
 }
 
 void convolution_chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
                               double* bound, std::size_t width) {
-    ConvolutionKernels::chunk_bounds(r, ti, lo, hi, width, bound);
+    HWY_DYNAMIC_DISPATCH(ChunkBounds)(r, ti, lo, hi, width, bound);
 }
 
 } // namespace solmet
+
+#endif // HWY_ONCE

@@ -9,6 +9,9 @@
 //   rho(s) = D / sqrt(4 pi K s^3) exp(-(D - U s)^2 / (4 K s))
 // the inverse-Gaussian density of the travel time s = ti - tau across a reach
 // of length D (m), velocity U (m/s) and dispersion coefficient K (m^2/s).
+//
+// The kernels are written once (Highway) and compiled for every instruction
+// set of simd_targets.hpp; each call runs on the best one the CPU has.
 
 #include "range_maxima.hpp"
 
@@ -21,13 +24,17 @@ namespace solmet {
 inline constexpr std::size_t convolution_chunk = 16;
 // Nodes per coarse chunk: for a cheaper, looser bound of a whole output time.
 inline constexpr std::size_t convolution_coarse_chunk = 64;
+// Values past the end of each array the kernels read: the lanes of the widest
+// vector of doubles (SVE's 2048 bits).
+inline constexpr std::size_t convolution_padding = 32;
 
 // One routing's constants, as the kernels read them.
 class ConvolutionReach {
   public:
     // D, U, K finite and > 0; t1 (s) finite and strictly ascending, m >= 2
     // values; f1 finite or NaN; frac the 1000 node fractions 0 .. 1 of an
-    // output time. The arrays are read, not copied: they must outlive this.
+    // output time. The arrays are copied (with room for a whole vector past
+    // their ends).
     ConvolutionReach(double D, double U, double K, const double* t1, const double* f1,
                      std::size_t m, const double* frac);
 
@@ -35,34 +42,28 @@ class ConvolutionReach {
     // infinite value (every term is then >= 0, NaN counting 0) and its times
     // lie within a quarter spacing of an even grid, so a time's interval is
     // known from the spacing to within one.
-    bool bounded() const { return bounded_; }
+    bool bounded() const { return data_.bounded; }
 
   private:
-    friend struct ConvolutionKernels; // the AVX-512 kernels, in the source file
-    double D_, U_, K_;
-    double c4K_;    // 4 K, m^2/s
-    double c_rho_;  // D / sqrt(4 pi K): rho = c_rho s^-3/2 exp(...)
-    double s_mode_; // elapsed time of rho's maximum, s
-    const double* t1_;
-    const double* f1_;
-    std::size_t m_;
-    double inv_h_; // 1 / mean record spacing, per s
-    const double* frac_;
-    std::vector<double> slopes_; // slope of each record interval, as interpolate_linear forms it
-    bool bounded_ = false;
-    RangeMaxima maxima_;                                 // of the record (NaN and < 0 count 0)
-    std::vector<double> chunk_first_[2], chunk_last_[2]; // node fractions at the ends of each
-                                                         // chunk, and of each coarse chunk
+    friend struct ConvolutionKernels; // the kernels' access, in the source file
+    // The constants and arrays the kernels read, each array followed by
+    // convolution_padding values so that a whole vector may be loaded from any of
+    // its elements.
+    struct Data {
+        double D, U, K;
+        double c4K;    // 4 K, m^2/s
+        double c_rho;  // D / sqrt(4 pi K): rho = c_rho s^-3/2 exp(...)
+        double s_mode; // elapsed time of rho's maximum, s
+        std::size_t m;
+        double inv_h; // 1 / mean record spacing, per s
+        std::vector<double> t1, f1, frac;
+        std::vector<double> slopes; // of each record interval, as interpolate_linear forms it
+        bool bounded = false;
+        RangeMaxima maxima;                                // of the record (NaN and < 0 count 0)
+        std::vector<double> chunk_first[2], chunk_last[2]; // node fractions at the ends of each
+                                                           // chunk, and of each coarse chunk
+    } data_;
 };
-
-// Whether this CPU runs the kernels (AVX-512F); without it the routing keeps
-// its buffered passes.
-bool convolution_kernel_available();
-
-// Lets the routing use the kernels where the CPU has them (the default), or
-// keeps it on the buffered passes that a CPU without AVX-512 runs: for tests
-// and benchmarks of that path on any CPU. Not for use while routings run.
-void allow_convolution_kernel(bool allowed);
 
 // Sum over the nodes j = lo..hi (lo <= hi < 1000) of w_j u(frac[j] ti) rho(ti - frac[j] ti),
 // ti > 0 finite, with w_0 = 1/2 (the first node's trapezoid weight) and w_j = 1
@@ -70,7 +71,6 @@ void allow_convolution_kernel(bool allowed);
 // record, NaN in the record) counted 0. Every node reads the record interval
 // interpolate_linear reads. The exponent is formed as the written formula
 // forms it, to within an ulp; the factor s^-3/2 and exp to within a few ulp.
-// Only to be called when convolution_kernel_available().
 double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi);
 
 // For the chunks q = lo/W .. hi/W of output time ti, nodes [W q, W q + W - 1]
@@ -80,7 +80,7 @@ double convolution_node_sum(const ConvolutionReach& r, double ti, std::size_t lo
 // From the record's maximum over the chunk's source times (linear
 // interpolation never leaves its samples) and rho at its mode clamped into the
 // chunk's elapsed times (rho is unimodal), with a margin of 1e-9 for rounding.
-// Only when r.bounded() and convolution_kernel_available().
+// Only when r.bounded().
 void convolution_chunk_bounds(const ConvolutionReach& r, double ti, std::size_t lo, std::size_t hi,
                               double* bound, std::size_t width = convolution_chunk);
 

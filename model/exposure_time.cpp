@@ -1,5 +1,6 @@
 #include "exposure_time.hpp"
 
+#include "slug_arguments.hpp"
 #include "toolkit.hpp"
 #include "vector_math.hpp"
 
@@ -37,21 +38,6 @@ double exposure_of_curve(const Vector& tau, const Vector& F) {
     for (std::size_t k = 0; k < fc.size(); ++k)
         if (fc[k] >= 0) taue += lengths[k];
     return taue;
-}
-
-// The erf arguments of the excess curve at every grid time, into ea and eb.
-// A flat loop of divisions and square roots that the compiler vectorises; one
-// clone per instruction set, chosen at load time (results are the same: IEEE
-// division and square root are exact in every width, so a time gives the same
-// arguments whichever batch it is evaluated in).
-__attribute__((target_clones("avx512f", "avx2", "default"))) void
-excess_arguments(const double* tau, std::size_t n, double P, double lambda, double* ea,
-                 double* eb) {
-    for (std::size_t k = 0; k < n; ++k) {
-        const double s = std::sqrt(4 * tau[k] / P);
-        ea[k] = (1 - tau[k]) / s;
-        eb[k] = (1 - tau[k] - lambda) / s;
-    }
 }
 
 // First index in [lo, hi) at which pred turns true, for a predicate that is
@@ -333,14 +319,12 @@ Vector exposure_time(double Cp, const Vector& Ps, const Vector& lambdas) {
     const std::size_t n = Ps.size();
     Vector taue(n);
 
-    // Points are independent: split them over the cores, each thread with its
-    // own buffers; nothing is allocated per sample. A point costs microseconds,
-    // so a few points stay on the calling thread.
-#pragma omp parallel if (n >= 32)
+    // One set of buffers for every point; nothing is allocated per sample.
+    // On the calling thread: a run's points cost microseconds each, and
+    // threads go across scenarios and samples instead (see the march).
     {
         BoundedCurve curve(tau);
         Vector work, F;
-#pragma omp for schedule(dynamic, 8)
         for (std::size_t i = 0; i < n; ++i) {
             if (boundable(Cp, Ps[i], lambdas[i])) {
                 taue[i] = curve.exposure(Cp, Ps[i], lambdas[i]);

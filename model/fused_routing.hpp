@@ -1,6 +1,6 @@
 #pragma once
-// The downstream routing on a CPU with the fused kernels: each output time
-// computed on its own, from the bounds of its chunks of nodes.
+// The downstream routing by the fused kernels: each output time computed on
+// its own, from the bounds of its chunks of nodes.
 
 #include "convolution_kernel.hpp"
 #include "routing.hpp"
@@ -12,7 +12,7 @@
 
 namespace solmet::routing_detail {
 
-// The routing on a CPU with the fused kernels, for a record of strictly
+// The routing by the fused kernels, for a record of strictly
 // ascending finite times through a reach of finite, positive length, velocity
 // and dispersion (fused_routing_applies). Per output time, over the band of
 // nodes that can contribute: every chunk of 16 nodes gets a bound of what it
@@ -124,9 +124,9 @@ class FusedRouting {
     SourceWindow src_;
 };
 
-// Whether the fused routing applies: the CPU runs the kernels, the record
-// has two or more finite, strictly ascending times, and the reach a finite,
-// positive length D (m), velocity U (m/s) and dispersion K (m^2/s).
+// Whether the fused routing applies: the record has two or more finite,
+// strictly ascending times, and the reach a finite, positive length D (m),
+// velocity U (m/s) and dispersion K (m^2/s).
 bool fused_routing_applies(double D, double U, double K, const Vector& t1);
 
 // The routed record on the window ending at tmax (s), every output time by

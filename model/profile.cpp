@@ -54,7 +54,6 @@ SpillProfile spill_profile(const SpillTrace& tr) {
     const Slug slug = slug_of(tr);
     const Vector xs = starting_distances(tr);
     p.points.resize(xs.size());
-#pragma omp parallel for schedule(static)
     for (std::size_t k = 0; k < xs.size(); ++k) {
         const Passage s = slug_passage(slug, xs[k], tr.si.Ct);
         p.points[k] = {xs[k], tr.SO1, s.C_peak, s.reaches ? s.clear - s.arrival : 0.0};

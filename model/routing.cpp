@@ -64,10 +64,8 @@ class RecordSampler {
 // where rounding put the guess beside it, then checked. Gives what
 // RecordSampler gives (the same interval, the same slope formula) and returns
 // true, or false when some interval could not be confirmed (an uneven record),
-// and then u must be filled by the walk. The compiler keeps this loop scalar
-// (its interval moves branch); it serves CPUs without AVX-512, where the fused
-// kernel does not run.
-__attribute__((target_clones("avx512f", "avx2", "default"))) bool
+// and then u must be filled by the walk.
+bool
 record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, const double* t1,
                 const double* f1, const double* slopes, std::size_t m, double inv_h, double* u) {
     const double first = t1[0], last = t1[m - 1];
@@ -90,9 +88,8 @@ record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, c
 }
 
 // For the nodes lo..hi of output time ti: the exponent of the travel-time
-// density into expo and its denominator sqrt(4 pi K s^3) into den. A flat loop
-// the compiler vectorises, one clone per instruction set.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void
+// density into expo and its denominator sqrt(4 pi K s^3) into den.
+void
 density_terms(const double* frac, std::size_t lo, std::size_t hi, double ti, double D, double U,
               double K, double* expo, double* den) {
     for (std::size_t j = lo; j <= hi; ++j) {
@@ -106,7 +103,7 @@ density_terms(const double* frac, std::size_t lo, std::size_t hi, double ti, dou
 // g(j) = u(j) (x - x0)/sqrt(4 pi K s^3) exp(...) for j in lo..hi, NaN
 // entries (the singular s = 0, sources past the record, NaN in the record) set
 // to 0.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void
+void
 integrand(std::size_t lo, std::size_t hi, double D, const double* u, const double* den,
           const double* e, double* g) {
     for (std::size_t j = lo; j <= hi; ++j) {
@@ -118,7 +115,7 @@ integrand(std::size_t lo, std::size_t hi, double D, const double* u, const doubl
 // Sum over pairs p0..p1 of (g(p) + g(p+1))/2: the trapezoid rule with unit
 // spacing. The partial sums run in independent lanes (the order of
 // accumulation only moves the last bits).
-__attribute__((target_clones("avx512f", "avx2", "default"))) double
+double
 trapezoid_pairs(const double* g, std::size_t p0, std::size_t p1) {
     double S = 0.0;
 #pragma omp simd reduction(+ : S)

@@ -252,12 +252,14 @@ OrderOutcome march_order(const March& m, const Inflow& in, const SpillInputsSI& 
         Cu_in[k] = Cu[k] / Qr;
 
     // The 15 points of an order are independent routings of the same
-    // upstream record: spread them over the cores.
+    // upstream record, routed on the calling thread: threads go across
+    // scenarios (batch) and samples (ranges), where they pay; inside one run
+    // a parallel region lasts a few milliseconds, too short to pay for waking
+    // a second thread, and on a busy machine it waits for that thread.
     Vector Tes(nxi, 0.0);
     Vector Cp(nxi);
     std::vector<int> reroutes(nxi, 0);
     ConcentrationRecord last_point;
-#pragma omp parallel for schedule(dynamic, 1)
     for (std::size_t i = 0; i < nxi; ++i) {
         const double tmax = tmu + xd[i] / Ui + nsig * std::sqrt(2 * Ki * xd[i] / std::pow(Ui, 3.0));
         if (i + 1 < nxi) {

@@ -1,145 +1,91 @@
-#include "vector_math.hpp"
+// erf and exp over arrays, one copy per instruction set (Highway), the best
+// the CPU runs chosen at each call.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "vector_math.cpp"
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+
+#include "hwy/highway.h"
+#include "simd_math-inl.h"
 
 #include <cmath>
-#include <immintrin.h>
+#include <cstddef>
+#include <cstring>
 
-// Vector entry points, declared here because their headers expose them only to
-// translation units compiled for those instruction sets, while the program must
-// still run on CPUs without them; they are called only after the run-time CPU
-// check. erf comes from glibc's vector math library (libmvec, within 2 ulp of
-// std::erf and about five times faster here than SLEEF's), exp from SLEEF
-// (within 1 ulp).
-// Each carries its instruction set, which fixes how its vectors are passed.
-extern "C" {
-__attribute__((target("avx512f"))) __m512d _ZGVeN8v_erf(__m512d); // libmvec
-__attribute__((target("avx2"))) __m256d _ZGVdN4v_erf(__m256d);    // libmvec
-__attribute__((target("avx512f"))) __m512d Sleef_expd8_u10avx512f(__m512d);
-__attribute__((target("avx2"))) __m256d Sleef_expd4_u10avx2(__m256d);
+HWY_BEFORE_NAMESPACE();
+namespace solmet::HWY_NAMESPACE {
+
+// Applies f to in[0..n) into out[0..n), whole vectors from the arrays, the
+// last part of one through a buffer (nothing read or written past n).
+template <class D, class F>
+HWY_INLINE void ForEachVector(D d, const double* in, double* out, std::size_t n, F f) {
+    const std::size_t N = hn::Lanes(d);
+    std::size_t k = 0;
+    for (; k + N <= n; k += N)
+        f(in + k, out + k);
+    if (k < n) {
+        HWY_ALIGN double buf[HWY_MAX_BYTES / sizeof(double)] = {};
+        std::memcpy(buf, in + k, (n - k) * sizeof(double));
+        f(buf, buf);
+        std::memcpy(out + k, buf, (n - k) * sizeof(double));
+    }
 }
+
+void ErfArray(const double* in, double* out, std::size_t n) {
+    const hn::ScalableTag<double> d;
+    ForEachVector(d, in, out, n, [d](const double* from, double* to) {
+        const auto x = hn::LoadU(d, from);
+        const auto ax = hn::Abs(x);
+        // Most arguments of the slug solutions lie far from the cloud, where
+        // erf is exactly +-1 (from 6 on): such a vector needs no evaluation.
+        const auto saturated = hn::Ge(ax, hn::Set(d, 6.0));
+        if (hn::AllTrue(d, hn::Or(saturated, hn::IsNaN(x)))) {
+            hn::StoreU(hn::IfThenElse(saturated, hn::CopySignToAbs(hn::Set(d, 1.0), x), x), d,
+                       to);
+            return;
+        }
+        hn::StoreU(Erf(d, x), d, to);
+        // Where erf rounds to +-1 or to its neighbour is the edge of the
+        // saturated stretches, which decides how long a slug at the toxicity
+        // value counts as exposed: taken from std::erf, so that edge is the C
+        // library's exactly.
+        const auto edge = hn::And(hn::Ge(ax, hn::Set(d, 5.8)), hn::Not(saturated));
+        if (!hn::AllFalse(d, edge)) {
+            for (std::size_t l = 0; l < hn::Lanes(d); ++l) {
+                const double v = hn::ExtractLane(x, l);
+                const double a = std::fabs(v);
+                if (a >= 5.8 && a < 6.0) to[l] = std::erf(v);
+            }
+        }
+    });
+}
+
+void ExpArray(const double* in, double* out, std::size_t n) {
+    const hn::ScalableTag<double> d;
+    ForEachVector(d, in, out, n, [d](const double* from, double* to) {
+        hn::StoreU(Exp(d, hn::LoadU(d, from)), d, to);
+    });
+}
+
+} // namespace solmet::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+#include "vector_math.hpp"
 
 namespace solmet {
 
-namespace {
-
-void erf_scalar(const double* in, double* out, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k)
-        out[k] = std::erf(in[k]);
-}
-
-__attribute__((target("avx512f"))) void erf_avx512(const double* in, double* out, std::size_t n) {
-    std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m512d v = _mm512_loadu_pd(in + k);
-        _mm512_storeu_pd(out + k, _ZGVeN8v_erf(v));
-    }
-    for (; k < n; ++k)
-        out[k] = std::erf(in[k]);
-}
-
-__attribute__((target("avx2,fma"))) void erf_avx2(const double* in, double* out, std::size_t n) {
-    std::size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m256d v = _mm256_loadu_pd(in + k);
-        _mm256_storeu_pd(out + k, _ZGVdN4v_erf(v));
-    }
-    for (; k < n; ++k)
-        out[k] = std::erf(in[k]);
-}
-
-void exp_scalar(const double* in, double* out, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k)
-        out[k] = std::exp(in[k]);
-}
-
-__attribute__((target("avx512f"))) void exp_avx512(const double* in, double* out, std::size_t n) {
-    std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m512d v = _mm512_loadu_pd(in + k);
-        _mm512_storeu_pd(out + k, Sleef_expd8_u10avx512f(v));
-    }
-    for (; k < n; ++k)
-        out[k] = std::exp(in[k]);
-}
-
-__attribute__((target("avx2,fma"))) void exp_avx2(const double* in, double* out, std::size_t n) {
-    std::size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m256d v = _mm256_loadu_pd(in + k);
-        _mm256_storeu_pd(out + k, Sleef_expd4_u10avx2(v));
-    }
-    for (; k < n; ++k)
-        out[k] = std::exp(in[k]);
-}
-
-using Kernel = void (*)(const double*, double*, std::size_t);
-
-struct Choice {
-    Kernel erf;
-    Kernel exp;
-    const char* name;
-};
-
-Choice choose() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return {erf_avx512, exp_avx512, "avx512f"};
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-        return {erf_avx2, exp_avx2, "avx2"};
-    return {erf_scalar, exp_scalar, "scalar"};
-}
-
-const Choice& chosen() {
-    static const Choice c = choose();
-    return c;
-}
-
-} // namespace
+HWY_EXPORT(ErfArray);
+HWY_EXPORT(ExpArray);
 
 void erf_batch(const double* in, double* out, std::size_t n) {
-    const Kernel kernel = chosen().erf;
-    // Only arguments inside (-6, 6) need evaluating: beyond, erf is exactly
-    // +-1 in double precision, and NaN stays NaN. In the slug solutions most
-    // arguments are saturated (the cloud is far from most sample times), so
-    // the unsaturated ones are gathered, evaluated in one pass (padded to whole
-    // vectors, so every value goes through the same kernel) and scattered back.
-    constexpr std::size_t chunk = 512;
-    double buf[chunk];
-    unsigned short idx[chunk];
-    for (std::size_t k0 = 0; k0 < n; k0 += chunk) {
-        const std::size_t m = n - k0 < chunk ? n - k0 : chunk;
-        std::size_t active = 0;
-        for (std::size_t k = 0; k < m; ++k) {
-            const double v = in[k0 + k];
-            const double av = std::fabs(v);
-            if (av < 5.8) {
-                idx[active] = static_cast<unsigned short>(k);
-                buf[active++] = v;
-            } else if (av < 6) {
-                // Where erf rounds to +-1 or to its neighbour is the edge of the
-                // saturated stretches; take it from std::erf so that edge is the
-                // scalar library's exactly.
-                out[k0 + k] = std::erf(v);
-            } else {
-                out[k0 + k] = std::isnan(v) ? v : std::copysign(1.0, v);
-            }
-        }
-        if (active == 0) continue;
-        const std::size_t padded = (active + 7) / 8 * 8;
-        for (std::size_t q = active; q < padded; ++q)
-            buf[q] = 0.0;
-        kernel(buf, buf, padded);
-        for (std::size_t q = 0; q < active; ++q)
-            out[k0 + idx[q]] = buf[q];
-    }
+    HWY_DYNAMIC_DISPATCH(ErfArray)(in, out, n);
 }
 
 void exp_batch(const double* in, double* out, std::size_t n) {
-    // SLEEF's exp underflows to exactly 0 where std::exp does (checked from
-    // -2000 to 10), so the kernel's values are used as they come.
-    chosen().exp(in, out, n);
-}
-
-const char* vector_math_kernel() {
-    return chosen().name;
+    HWY_DYNAMIC_DISPATCH(ExpArray)(in, out, n);
 }
 
 } // namespace solmet
+
+#endif // HWY_ONCE

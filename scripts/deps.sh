@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libcminpack-dev nlohmann-json3-dev libcli11-dev libsleef-dev
+  libcminpack-dev nlohmann-json3-dev libcli11-dev libhwy-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqwt-qt5-dev libqt5svg5-dev libboost-dev
   desktop-file-utils xvfb xauth poppler-utils
@@ -19,6 +19,13 @@ packages=(
 # lintian, only for that step.
 if [[ "${SOLMET_WITH_PACKAGE:-0}" == 1 ]]; then
   packages+=(dpkg-dev file binutils lintian)
+fi
+# scripts/cross-arm64.sh: the cross compiler, the arm64 development packages
+# of the model and its tests (multiarch), and qemu-user to run them.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user libhwy-dev:arm64 libcminpack-dev:arm64
+                libgtest-dev:arm64 libgomp1:arm64)
+if [[ "${SOLMET_WITH_ARM64:-0}" == 1 ]]; then
+  packages+=("${arm64_packages[@]}")
 fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)
@@ -39,6 +46,9 @@ fi
 echo "deps: installing ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+if [[ "${SOLMET_WITH_ARM64:-0}" == 1 ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo_cmd[@]}" dpkg --add-architecture arm64
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 echo "deps: done"

@@ -2,6 +2,7 @@
 // length in the starting reach.
 
 #include "main_functions.hpp"
+#include "per_target.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,12 @@ TEST(InfluenceResidual, VectorFormGivesOneValuePerElement) {
 constexpr double Bref = 3, Href = 0.3, Uref = 0.3, Ctref = 100000;
 constexpr double Mref = 9071847.4; // 20 lb in mg
 
-TEST(AffectedLength, ReferenceReach) {
+// The peaks rest on the vector erf: the tests that read them run on every
+// instruction set.
+class AffectedLengthOnEveryTarget : public solmet::test::PerTarget {};
+SOLMET_PER_TARGET(AffectedLengthOnEveryTarget);
+
+TEST_P(AffectedLengthOnEveryTarget, ReferenceReach) {
     const solmet::AffectedLength r =
         solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 10, 0, Ctref);
     EXPECT_TRUE(RelNear(r.K, 2.9176, 1e-4));
@@ -244,10 +250,10 @@ struct PeakCase {
 
 // The largest sample must be found whatever the shape of the cloud: the result
 // is the scan over every sample's, bit for bit.
-class SlugPeakBounds : public ::testing::TestWithParam<PeakCase> {};
+class SlugPeakBounds : public solmet::test::PerTargetCase<PeakCase> {};
 
 TEST_P(SlugPeakBounds, SameAsEverySample) {
-    const PeakCase c = GetParam();
+    const PeakCase c = test_case();
     const double fast = solmet::slug_peak(c.x, c.C0, c.U, c.K, c.Ls);
     const double full = solmet::slug_peak_every_sample(c.x, c.C0, c.U, c.K, c.Ls);
     if (std::isnan(full))
@@ -256,23 +262,22 @@ TEST_P(SlugPeakBounds, SameAsEverySample) {
         EXPECT_EQ(fast, full) << std::setprecision(17) << fast << " vs " << full;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlugPeakBounds,
-    ::testing::Values(
-        PeakCase{"reference reach, first distance", 0.99 * 87.862, 1.008e6, 0.3, 2.9176, 10},
-        PeakCase{"reference reach, last distance", 1.98 * 87.862, 1.008e6, 0.3, 2.9176, 10},
-        PeakCase{"inside the initial slug: b rises then falls", 0.99 * 1000, 1e4, 0.3, 2.9, 1000},
-        PeakCase{"at the upstream quarter of the slug", 250, 1e4, 0.3, 2.9, 1000},
-        PeakCase{"narrow cloud, large Peclet number", 5e4, 3e5, 1.5, 0.2, 30},
-        PeakCase{"wide cloud, small Peclet number", 2, 1e5, 0.01, 50, 1},
-        PeakCase{"point-like slug", 100, 1e6, 0.3, 3, 1e-9},
-        PeakCase{"no slug length", 100, 1e6, 0.3, 3, 0},
-        PeakCase{"zero concentration", 100, 0, 0.3, 3, 10},
-        PeakCase{"NaN dispersion", 100, 1e6, 0.3, nan, 10},
-        PeakCase{"NaN distance", nan, 1e6, 0.3, 3, 10},
-        PeakCase{"zero distance", 0, 1e6, 0.3, 3, 10}));
+const PeakCase peak_cases[] = {
+        {"reference reach, first distance", 0.99 * 87.862, 1.008e6, 0.3, 2.9176, 10},
+        {"reference reach, last distance", 1.98 * 87.862, 1.008e6, 0.3, 2.9176, 10},
+        {"inside the initial slug: b rises then falls", 0.99 * 1000, 1e4, 0.3, 2.9, 1000},
+        {"at the upstream quarter of the slug", 250, 1e4, 0.3, 2.9, 1000},
+        {"narrow cloud, large Peclet number", 5e4, 3e5, 1.5, 0.2, 30},
+        {"wide cloud, small Peclet number", 2, 1e5, 0.01, 50, 1},
+        {"point-like slug", 100, 1e6, 0.3, 3, 1e-9},
+        {"no slug length", 100, 1e6, 0.3, 3, 0},
+        {"zero concentration", 100, 0, 0.3, 3, 10},
+        {"NaN dispersion", 100, 1e6, 0.3, nan, 10},
+        {"NaN distance", nan, 1e6, 0.3, 3, 10},
+        {"zero distance", 0, 1e6, 0.3, 3, 10}};
+SOLMET_PER_TARGET_CASES(SlugPeakBounds, peak_cases);
 
-TEST(SlugPeakBoundsSweep, SameAsEverySampleOverWideRanges) {
+TEST_P(AffectedLengthOnEveryTarget, SlugPeakSameAsEverySampleOverWideRanges) {
     std::mt19937_64 rng(15);
     std::uniform_real_distribution<double> u(0, 1);
     for (int k = 0; k < 300; ++k) {

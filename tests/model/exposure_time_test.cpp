@@ -1,6 +1,7 @@
 // Exposure time of the slug in the starting reach, in normalised time.
 
 #include "main_functions.hpp"
+#include "per_target.hpp"
 #include "test_support.hpp"
 #include "vector_math.hpp"
 
@@ -76,7 +77,12 @@ struct ReferencePoint {
     double rel;
 };
 
-TEST(ExposureTime, ReferencePoints) {
+// The exposure rests on the vector erf: the tests that read it run on every
+// instruction set.
+class ExposureOnEveryTarget : public solmet::test::PerTarget {};
+SOLMET_PER_TARGET(ExposureOnEveryTarget);
+
+TEST_P(ExposureOnEveryTarget, ReferencePoints) {
     const ReferencePoint cases[] = {
         {"two crossings", 0.2, 50, 0.5, 0.78807, 1e-4},
         {"two crossings, known digits", 0.2, 50, 0.5, 0.78806656, 1e-7},
@@ -216,10 +222,10 @@ struct ExposureCase {
 
 // The bounds must never hide a crossing, an exact zero or a midpoint's value:
 // the result is the whole curve's, bit for bit.
-class ExposureBounds : public ::testing::TestWithParam<ExposureCase> {};
+class ExposureBounds : public solmet::test::PerTargetCase<ExposureCase> {};
 
 TEST_P(ExposureBounds, SameAsEverySample) {
-    const ExposureCase c = GetParam();
+    const ExposureCase c = test_case();
     const Vector P{c.P}, lambdas{c.lambda};
     const Vector fast = solmet::exposure_time(c.Cp, P, lambdas);
     const Vector full = solmet::exposure_time_every_sample(c.Cp, P, lambdas);
@@ -231,31 +237,30 @@ TEST_P(ExposureBounds, SameAsEverySample) {
         EXPECT_EQ(fast[0], full[0]) << std::setprecision(17) << fast[0] << " vs " << full[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExposureBounds,
-    ::testing::Values(
-        ExposureCase{"two crossings", 0.2, 50, 0.5},
-        ExposureCase{"above at the first sample", 0.2, 5, 1},
-        ExposureCase{"crossings at 0.2 and 1", 0.5, 100, 0.8},
-        ExposureCase{"first crossing below 2e-4", 0.6, 1000, 1},
-        ExposureCase{"crossings in the far tails", 5.6e-4, 1e3, 0.01},
-        ExposureCase{"tiny threshold", 1e-8, 200, 1}, ExposureCase{"narrow cloud", 2e-3, 3e4, 2e-3},
-        ExposureCase{"peak just above the threshold", 0.8427007929497149, 1e4, 1},
-        ExposureCase{"Cp = 1, saturated stretch of exact zeros", 1.0, 1e4, 1},
-        ExposureCase{"Cp = 1, long saturated stretch", 1.0, 1e6, 3},
-        ExposureCase{"Cp just below 1", 1 - 1e-15, 1e5, 2},
-        ExposureCase{"Cp above 1", 1.5, 10, 0.5}, ExposureCase{"Cp = 0", 0.0, 10, 0.5},
-        ExposureCase{"negative Cp", -0.5, 10, 0.5},
-        ExposureCase{"NaN Peclet number", 0.2, nan, 0.5},
-        ExposureCase{"NaN slug ratio", 0.2, 10, nan}, ExposureCase{"NaN threshold", nan, 10, 0.5},
-        ExposureCase{"infinite Peclet number", 0.2, inf, 0.5},
-        ExposureCase{"slug ratio above 1: b rises then falls", 0.3, 40, 4},
-        ExposureCase{"slug ratio far above 1", 0.05, 2, 60},
-        ExposureCase{"zero slug ratio", 0.1, 10, 0},
-        ExposureCase{"tiny Peclet number", 1e-3, 1e-6, 0.5},
-        ExposureCase{"huge Peclet number", 0.4, 1e9, 0.7}));
+const ExposureCase exposure_cases[] = {
+        {"two crossings", 0.2, 50, 0.5},
+        {"above at the first sample", 0.2, 5, 1},
+        {"crossings at 0.2 and 1", 0.5, 100, 0.8},
+        {"first crossing below 2e-4", 0.6, 1000, 1},
+        {"crossings in the far tails", 5.6e-4, 1e3, 0.01},
+        {"tiny threshold", 1e-8, 200, 1}, {"narrow cloud", 2e-3, 3e4, 2e-3},
+        {"peak just above the threshold", 0.8427007929497149, 1e4, 1},
+        {"Cp = 1, saturated stretch of exact zeros", 1.0, 1e4, 1},
+        {"Cp = 1, long saturated stretch", 1.0, 1e6, 3},
+        {"Cp just below 1", 1 - 1e-15, 1e5, 2},
+        {"Cp above 1", 1.5, 10, 0.5}, {"Cp = 0", 0.0, 10, 0.5},
+        {"negative Cp", -0.5, 10, 0.5},
+        {"NaN Peclet number", 0.2, nan, 0.5},
+        {"NaN slug ratio", 0.2, 10, nan}, {"NaN threshold", nan, 10, 0.5},
+        {"infinite Peclet number", 0.2, inf, 0.5},
+        {"slug ratio above 1: b rises then falls", 0.3, 40, 4},
+        {"slug ratio far above 1", 0.05, 2, 60},
+        {"zero slug ratio", 0.1, 10, 0},
+        {"tiny Peclet number", 1e-3, 1e-6, 0.5},
+        {"huge Peclet number", 0.4, 1e9, 0.7}};
+SOLMET_PER_TARGET_CASES(ExposureBounds, exposure_cases);
 
-TEST(ExposureBoundsExactZero, ThresholdEqualToASampleGivesTheSameBreakpoint) {
+TEST_P(ExposureOnEveryTarget, ThresholdEqualToASampleGivesTheSameBreakpoint) {
     // Cp equal to the slug value at one grid sample makes that sample exactly 0:
     // a breakpoint of its own, which a bound must not pass over.
     const Vector tau = solmet::log_grid(-4, 2, 30000);
@@ -272,7 +277,7 @@ TEST(ExposureBoundsExactZero, ThresholdEqualToASampleGivesTheSameBreakpoint) {
     }
 }
 
-TEST(ExposureBoundsSweep, SameAsEverySampleOverTheDriversRanges) {
+TEST_P(ExposureOnEveryTarget, SameAsEverySampleOverTheDriversRanges) {
     // Log-uniform thresholds, Peclet numbers and slug ratios, as the starting
     // reach of any spill forms them, plus the 200 points of a reach.
     std::mt19937_64 rng(15);

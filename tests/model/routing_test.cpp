@@ -1,8 +1,9 @@
 // Routing of a concentration record through a reach, and the exposure time
-// measured on a routed curve.
+// measured on a routed curve. The routing's kernels are tested on every
+// instruction set the CPU runs.
 
-#include "convolution_kernel.hpp"
 #include "main_functions.hpp"
+#include "per_target.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -95,20 +96,20 @@ double travel_cdf(double s, double D, double U, double K) {
 
 // Routing worked example: a record of 1 for 1000 s, 100 m of reach at 0.5 m/s
 // with K = 5 m^2/s, output up to 2000 s.
-class RoutingReference : public ::testing::Test {
+class RoutingReference : public solmet::test::PerTarget {
   protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        PerTarget::SetUp();
         t1 = solmet::linear_grid(0, 1000, 11);
         f1 = Vector(11, 1.0);
         routed = solmet::compute_conc_C0tfn(1100, 1000, 0.5, 5, t1, f1, 2000);
     }
-    static Vector t1, f1;
-    static ConcentrationRecord routed;
+    Vector t1, f1;
+    ConcentrationRecord routed;
 };
-Vector RoutingReference::t1, RoutingReference::f1;
-ConcentrationRecord RoutingReference::routed;
+SOLMET_PER_TARGET(RoutingReference);
 
-TEST_F(RoutingReference, OutputGridOf400Times) {
+TEST_P(RoutingReference, OutputGridOf400Times) {
     ASSERT_EQ(routed.t.size(), 400u);
     ASSERT_EQ(routed.C.size(), 400u);
     const Vector expected = solmet::linear_grid(0, 2000, 400);
@@ -116,7 +117,7 @@ TEST_F(RoutingReference, OutputGridOf400Times) {
         ASSERT_EQ(routed.t[k], expected[k]) << "time " << k;
 }
 
-TEST_F(RoutingReference, ConcentrationsOfTheWorkedExample) {
+TEST_P(RoutingReference, ConcentrationsOfTheWorkedExample) {
     EXPECT_EQ(routed.C[0], 0.0);
     EXPECT_TRUE(RelNear(routed.t[40], 200.50, 1e-4));
     EXPECT_TRUE(RelNear(routed.C[40], 0.58752, 1e-4));
@@ -129,13 +130,13 @@ TEST_F(RoutingReference, ConcentrationsOfTheWorkedExample) {
     EXPECT_NEAR(routed.C[399], 9.94e-6, 0.005e-6);
 }
 
-TEST_F(RoutingReference, ExposureOfTheRoutedCurve) {
+TEST_P(RoutingReference, ExposureOfTheRoutedCurve) {
     EXPECT_TRUE(RelNear(solmet::compute_exposure(routed.t, routed.C, 0.5), 1000.08, 1e-5));
     // Above the peak: one output step.
     EXPECT_NEAR(solmet::compute_exposure(routed.t, routed.C, 2), 2000.0 / 399, 1e-9);
 }
 
-TEST_F(RoutingReference, MatchesTheTravelTimeDistributionAndIgnoresTheRecordAfterItsEnd) {
+TEST_P(RoutingReference, MatchesTheTravelTimeDistributionAndIgnoresTheRecordAfterItsEnd) {
     // Convolution of a unit record on [0, 1000] with the travel-time density:
     // F(t) before the record ends, F(t) - F(t - 1000) after (the record counts
     // as 0 past its last time, it is not held at its last value).
@@ -217,14 +218,8 @@ TEST(ConcentrationRouting, NotANumberInTheRecordContributesNothing) {
     }
 }
 
-// Chooses the routing's kernels or its buffered passes for a scope.
-class KernelChoice {
-  public:
-    explicit KernelChoice(bool kernel) { solmet::allow_convolution_kernel(kernel); }
-    ~KernelChoice() { solmet::allow_convolution_kernel(true); }
-    KernelChoice(const KernelChoice&) = delete;
-    KernelChoice& operator=(const KernelChoice&) = delete;
-};
+class RoutingOnEveryTarget : public solmet::test::PerTarget {};
+SOLMET_PER_TARGET(RoutingOnEveryTarget);
 
 // The convolution written out plainly: every node of every output time, the
 // record read with interpolate_linear (first value before, NaN after), NaN
@@ -257,109 +252,97 @@ struct RoutingCase {
     double tmax;
 };
 
-TEST(ConcentrationRouting, EqualsThePlainConvolutionSum) {
-    // On the kernels where the CPU has them, and on the buffered passes of a
-    // CPU without AVX-512.
-    for (const bool kernel : {true, false}) {
-        const KernelChoice choice(kernel);
-        SCOPED_TRACE(kernel ? "kernels" : "buffered passes");
-        const Vector t_even = solmet::linear_grid(0, 9000, 100);
-        Vector cloud(100);
-        for (std::size_t k = 0; k < 100; ++k)
-            cloud[k] = 3e6 * std::exp(-std::pow((t_even[k] - 5200) / 600, 2));
-        const RoutingCase cases[] = {
-            {"a cloud entering order 2", 1616, 1600, 0.3336, 2.3509, t_even, cloud, 12000},
-            {"the end of order 2", 5300, 1600, 0.3336, 2.3509, t_even, cloud, 30000},
-            {"window ending before the cloud arrives", 5300, 1600, 0.3336, 2.3509, t_even, cloud,
-             8000},
-            {"window ending long after the record", 2000, 1600, 0.5, 5, t_even, cloud, 60000},
-            {"uneven record times",
-             1300,
-             1000,
-             0.4,
-             3,
-             {0, 10, 15, 100, 400, 410, 1500, 1600},
-             {0, 2, 5, 9, 4, 7, 1, 0},
-             3000},
-            {"record starting late", 1200, 1000, 0.5, 2, {300, 500, 900}, {1, 4, 2}, 2500},
-            {"repeated record time", 1200, 1000, 0.5, 2, {0, 400, 400, 900}, {1, 2, 6, 0}, 2500},
-            {"record of one sample", 1100, 1000, 0.5, 5, {0}, {7}, 900},
-            {"not a number inside the record",
-             1100,
-             1000,
-             0.5,
-             5,
-             {0, 100, 200, 300, 400},
-             {1, 2, nan, 2, 1},
-             1500},
-            {"large dispersion", 1100, 1000, 0.05, 500, {0, 100, 200, 300}, {1, 3, 3, 1}, 5000},
-            {"very small dispersion", 1100, 1000, 0.5, 1e-3, {0, 100, 200, 300}, {1, 3, 3, 1}, 900},
-            {"long reach, fast flow", 418700, 181300, 0.5739, 23.0,
-             solmet::linear_grid(0, 4e5, 400), Vector(400, 1e4), 9e5},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            const ConcentrationRecord got =
-                solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
-            const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
-            ASSERT_EQ(got.t, want.t);
-            ASSERT_EQ(got.C.size(), want.C.size());
-            double peak = 0;
-            for (double v : want.C)
-                peak = std::max(peak, std::fabs(v));
-            for (std::size_t k = 0; k < want.C.size(); ++k)
-                ASSERT_NEAR(got.C[k], want.C[k], 1e-12 * std::fabs(want.C[k]) + 1e-14 * peak)
-                    << "time " << k << " (" << want.t[k] << " s)";
-        }
+TEST_P(RoutingOnEveryTarget, EqualsThePlainConvolutionSum) {
+    const Vector t_even = solmet::linear_grid(0, 9000, 100);
+    Vector cloud(100);
+    for (std::size_t k = 0; k < 100; ++k)
+        cloud[k] = 3e6 * std::exp(-std::pow((t_even[k] - 5200) / 600, 2));
+    const RoutingCase cases[] = {
+        {"a cloud entering order 2", 1616, 1600, 0.3336, 2.3509, t_even, cloud, 12000},
+        {"the end of order 2", 5300, 1600, 0.3336, 2.3509, t_even, cloud, 30000},
+        {"window ending before the cloud arrives", 5300, 1600, 0.3336, 2.3509, t_even, cloud,
+         8000},
+        {"window ending long after the record", 2000, 1600, 0.5, 5, t_even, cloud, 60000},
+        {"uneven record times",
+         1300,
+         1000,
+         0.4,
+         3,
+         {0, 10, 15, 100, 400, 410, 1500, 1600},
+         {0, 2, 5, 9, 4, 7, 1, 0},
+         3000},
+        {"record starting late", 1200, 1000, 0.5, 2, {300, 500, 900}, {1, 4, 2}, 2500},
+        {"repeated record time", 1200, 1000, 0.5, 2, {0, 400, 400, 900}, {1, 2, 6, 0}, 2500},
+        {"record of one sample", 1100, 1000, 0.5, 5, {0}, {7}, 900},
+        {"not a number inside the record",
+         1100,
+         1000,
+         0.5,
+         5,
+         {0, 100, 200, 300, 400},
+         {1, 2, nan, 2, 1},
+         1500},
+        {"large dispersion", 1100, 1000, 0.05, 500, {0, 100, 200, 300}, {1, 3, 3, 1}, 5000},
+        {"very small dispersion", 1100, 1000, 0.5, 1e-3, {0, 100, 200, 300}, {1, 3, 3, 1}, 900},
+        {"long reach, fast flow", 418700, 181300, 0.5739, 23.0,
+         solmet::linear_grid(0, 4e5, 400), Vector(400, 1e4), 9e5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConcentrationRecord got =
+            solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        ASSERT_EQ(got.t, want.t);
+        ASSERT_EQ(got.C.size(), want.C.size());
+        double peak = 0;
+        for (double v : want.C)
+            peak = std::max(peak, std::fabs(v));
+        for (std::size_t k = 0; k < want.C.size(); ++k)
+            ASSERT_NEAR(got.C[k], want.C[k], 1e-12 * std::fabs(want.C[k]) + 1e-14 * peak)
+                << "time " << k << " (" << want.t[k] << " s)";
     }
 }
 
-TEST(ConcentrationRouting, NodesLeftOutMoveEachTimeByLessThan1e13) {
-    // On the kernels where the CPU has them, and on the buffered passes of a
-    // CPU without AVX-512.
-    for (const bool kernel : {true, false}) {
-        const KernelChoice choice(kernel);
-        SCOPED_TRACE(kernel ? "kernels" : "buffered passes");
-        // Nodes are left out only when a bound proves they add less than 2^-60 of
-        // their output time's sum: every output time, the far tails included, stays
-        // within 1e-13 relative of the convolution over all nodes. The records are
-        // those the march carries: a slug at the first confluence and a routed one.
-        const Vector t_first = solmet::linear_grid(0, 8441, 100);
-        const Vector slug =
-            solmet::pulse_concentration(1600, t_first, 4.0046e7, 0.3048, 2.5053, 30.48);
-        Vector halved(slug);
-        for (double& c : halved)
-            c /= 2;
-        const ConcentrationRecord routed =
-            solmet::compute_conc_C0tfn(5300, 1600, 0.3336, 2.3509, t_first, halved, 27000);
-        struct Case {
-            const char* what;
-            double x, x0, U, K;
-            Vector t1, f1;
-            double tmax;
-        };
-        const Case cases[] = {
-            {"order 2, first point", 1616, 1600, 0.3336, 2.3509, t_first, halved, 12000},
-            {"order 2, last point", 5300, 1600, 0.3336, 2.3509, t_first, halved, 27000},
-            {"order 2, window doubled", 5300, 1600, 0.3336, 2.3509, t_first, halved, 54000},
-            {"order 3 from a routed record", 13800, 5300, 0.3636, 3.1, routed.t, routed.C, 70000},
-            {"narrow density", 2000, 1600, 0.5, 0.05, t_first, halved, 12000},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            const ConcentrationRecord got =
-                solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
-            const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
-            ASSERT_EQ(got.C.size(), want.C.size());
-            // Relative to the value, down to the smallest normal double: below it
-            // a value keeps fewer than 53 bits and its last ones are rounding noise
-            // in the plain sum as much as in the kept nodes.
-            for (std::size_t k = 0; k < want.C.size(); ++k)
-                ASSERT_NEAR(got.C[k], want.C[k],
-                            1e-13 *
-                                std::max(std::fabs(want.C[k]), std::numeric_limits<double>::min()))
-                    << "time " << k << " (" << want.t[k] << " s)";
-        }
+TEST_P(RoutingOnEveryTarget, NodesLeftOutMoveEachTimeByLessThan1e13) {
+    // Nodes are left out only when a bound proves they add less than 2^-60 of
+    // their output time's sum: every output time, the far tails included, stays
+    // within 1e-13 relative of the convolution over all nodes. The records are
+    // those the march carries: a slug at the first confluence and a routed one.
+    const Vector t_first = solmet::linear_grid(0, 8441, 100);
+    const Vector slug =
+        solmet::pulse_concentration(1600, t_first, 4.0046e7, 0.3048, 2.5053, 30.48);
+    Vector halved(slug);
+    for (double& c : halved)
+        c /= 2;
+    const ConcentrationRecord routed =
+        solmet::compute_conc_C0tfn(5300, 1600, 0.3336, 2.3509, t_first, halved, 27000);
+    struct Case {
+        const char* what;
+        double x, x0, U, K;
+        Vector t1, f1;
+        double tmax;
+    };
+    const Case cases[] = {
+        {"order 2, first point", 1616, 1600, 0.3336, 2.3509, t_first, halved, 12000},
+        {"order 2, last point", 5300, 1600, 0.3336, 2.3509, t_first, halved, 27000},
+        {"order 2, window doubled", 5300, 1600, 0.3336, 2.3509, t_first, halved, 54000},
+        {"order 3 from a routed record", 13800, 5300, 0.3636, 3.1, routed.t, routed.C, 70000},
+        {"narrow density", 2000, 1600, 0.5, 0.05, t_first, halved, 12000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConcentrationRecord got =
+            solmet::compute_conc_C0tfn(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        const ConcentrationRecord want = plain_routing(c.x, c.x0, c.U, c.K, c.t1, c.f1, c.tmax);
+        ASSERT_EQ(got.C.size(), want.C.size());
+        // Relative to the value, down to the smallest normal double: below it
+        // a value keeps fewer than 53 bits and its last ones are rounding noise
+        // in the plain sum as much as in the kept nodes.
+        for (std::size_t k = 0; k < want.C.size(); ++k)
+            ASSERT_NEAR(got.C[k], want.C[k],
+                        1e-13 *
+                            std::max(std::fabs(want.C[k]), std::numeric_limits<double>::min()))
+                << "time " << k << " (" << want.t[k] << " s)";
     }
 }
 
@@ -371,96 +354,84 @@ namespace {
 // shapes the march carries (a slug, a routed cloud, a record starting late),
 // records much finer and much coarser than the node spacing, uneven record
 // times and NaN inside a record, over Peclet numbers from 0.1 to 1e5.
-TEST(ConcentrationRouting, RandomReachesAndRecordsMatchThePlainSum) {
-    // On the kernels where the CPU has them, and on the buffered passes of a
-    // CPU without AVX-512.
-    for (const bool kernel : {true, false}) {
-        const KernelChoice choice(kernel);
-        SCOPED_TRACE(kernel ? "kernels" : "buffered passes");
-        std::mt19937_64 rng(20261215);
-        auto uniform = [&](double a, double b) {
-            return std::uniform_real_distribution<>(a, b)(rng);
-        };
-        auto log_uniform = [&](double a, double b) {
-            return std::exp(uniform(std::log(a), std::log(b)));
-        };
-        const std::size_t sizes[] = {2, 7, 100, 400, 3000};
-        for (int n = 0; n < 24; ++n) {
-            const std::size_t m = sizes[n % std::size(sizes)];
-            const double U = log_uniform(0.05, 2), K = log_uniform(0.05, 50);
-            const double x0 = log_uniform(100, 1e5), D = x0 * log_uniform(0.01, 3);
-            const double start = n % 3 == 0 ? uniform(0, 2000) : 0.0;
-            const double span = log_uniform(500, 1e5);
-            Vector t1 = solmet::linear_grid(start, start + span, m);
-            if (n % 4 == 1)
-                for (std::size_t k = 1; k + 1 < m; ++k) // uneven, still ascending
-                    t1[k] += uniform(-0.45, 0.45) * span / static_cast<double>(m - 1);
-            const double centre = start + uniform(0.2, 0.8) * span,
-                         width = span * log_uniform(0.02, 0.3);
-            Vector f1(m);
-            for (std::size_t k = 0; k < m; ++k)
-                f1[k] = 1e5 * std::exp(-std::pow((t1[k] - centre) / width, 2));
-            if (n % 6 == 5 && m > 4) f1[m / 2] = nan;
-            const double tmax = start + (span + D / U) * log_uniform(0.3, 3);
-            SCOPED_TRACE("case " + std::to_string(n) + ": m " + std::to_string(m) + ", U " +
-                         std::to_string(U) + ", K " + std::to_string(K) + ", D " +
-                         std::to_string(D));
-            const ConcentrationRecord got =
-                solmet::compute_conc_C0tfn(x0 + D, x0, U, K, t1, f1, tmax);
-            const ConcentrationRecord want = plain_routing(x0 + D, x0, U, K, t1, f1, tmax);
-            ASSERT_EQ(got.t, want.t);
-            for (std::size_t k = 0; k < want.C.size(); ++k)
-                ASSERT_NEAR(got.C[k], want.C[k],
-                            1e-13 *
-                                std::max(std::fabs(want.C[k]), std::numeric_limits<double>::min()))
-                    << "time " << k << " (" << want.t[k] << " s)";
-        }
+TEST_P(RoutingOnEveryTarget, RandomReachesAndRecordsMatchThePlainSum) {
+    std::mt19937_64 rng(20261215);
+    auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
+    auto log_uniform = [&](double a, double b) {
+        return std::exp(uniform(std::log(a), std::log(b)));
+    };
+    const std::size_t sizes[] = {2, 7, 100, 400, 3000};
+    for (int n = 0; n < 24; ++n) {
+        const std::size_t m = sizes[n % std::size(sizes)];
+        const double U = log_uniform(0.05, 2), K = log_uniform(0.05, 50);
+        const double x0 = log_uniform(100, 1e5), D = x0 * log_uniform(0.01, 3);
+        const double start = n % 3 == 0 ? uniform(0, 2000) : 0.0;
+        const double span = log_uniform(500, 1e5);
+        Vector t1 = solmet::linear_grid(start, start + span, m);
+        if (n % 4 == 1)
+            for (std::size_t k = 1; k + 1 < m; ++k) // uneven, still ascending
+                t1[k] += uniform(-0.45, 0.45) * span / static_cast<double>(m - 1);
+        const double centre = start + uniform(0.2, 0.8) * span,
+                     width = span * log_uniform(0.02, 0.3);
+        Vector f1(m);
+        for (std::size_t k = 0; k < m; ++k)
+            f1[k] = 1e5 * std::exp(-std::pow((t1[k] - centre) / width, 2));
+        if (n % 6 == 5 && m > 4) f1[m / 2] = nan;
+        const double tmax = start + (span + D / U) * log_uniform(0.3, 3);
+        SCOPED_TRACE("case " + std::to_string(n) + ": m " + std::to_string(m) + ", U " +
+                     std::to_string(U) + ", K " + std::to_string(K) + ", D " +
+                     std::to_string(D));
+        const ConcentrationRecord got =
+            solmet::compute_conc_C0tfn(x0 + D, x0, U, K, t1, f1, tmax);
+        const ConcentrationRecord want = plain_routing(x0 + D, x0, U, K, t1, f1, tmax);
+        ASSERT_EQ(got.t, want.t);
+        for (std::size_t k = 0; k < want.C.size(); ++k)
+            ASSERT_NEAR(got.C[k], want.C[k],
+                        1e-13 *
+                            std::max(std::fabs(want.C[k]), std::numeric_limits<double>::min()))
+                << "time " << k << " (" << want.t[k] << " s)";
     }
 }
 
 // route_point widens a window as soon as its last time holds Ct, without
 // routing the window's other times: the windows it keeps and the curves it
 // returns are those of routing every window whole and testing it.
-TEST(RoutePoint, WidensTheWindowsTheWholeRoutingWouldWiden) {
-    // On the kernels where the CPU has them, and on the buffered passes of a
-    // CPU without AVX-512.
-    for (const bool kernel : {true, false}) {
-        const KernelChoice choice(kernel);
-        SCOPED_TRACE(kernel ? "kernels" : "buffered passes");
-        const Vector t1 = solmet::linear_grid(0, 20000, 400);
-        Vector f1(400);
-        for (std::size_t k = 0; k < 400; ++k)
-            f1[k] = 2e5 * std::exp(-std::pow((t1[k] - 9000) / 2500, 2));
-        struct Case {
-            const char* what;
-            double xd, x0, U, K, tmax, Ct;
-        };
-        const Case cases[] = {
-            {"the window holds the cloud", 3000, 1000, 0.5, 5, 40000, 1000},
-            {"the tail still above Ct at the end", 3000, 1000, 0.5, 5, 14000, 1000},
-            {"the cloud still rising, below Ct", 30000, 1000, 0.5, 5, 40000, 1e9},
-            {"far downstream: several widenings", 300000, 1000, 0.5, 20, 30000, 1000},
-            {"never clear of Ct", 3000, 1000, 0.5, 5, 14000, 0},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            // The window rule written out on whole routings.
-            double tmax = c.tmax;
-            int reroutes = 0;
-            ConcentrationRecord want =
-                solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
-            while ((want.C.back() >= solmet::max_whole(want.C) || want.C.back() >= c.Ct) &&
-                   reroutes < solmet::max_window_doublings) {
-                tmax *= 2;
-                ++reroutes;
-                want = solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
-            }
-            const solmet::RoutedPoint got =
-                solmet::route_point(c.xd, c.x0, c.U, c.K, t1, f1, c.tmax, c.Ct);
-            EXPECT_EQ(got.reroutes, reroutes);
-            EXPECT_EQ(got.rec.t, want.t);
-            EXPECT_EQ(got.rec.C, want.C);
+TEST_P(RoutingOnEveryTarget, RoutePointWidensTheWindowsTheWholeRoutingWouldWiden) {
+    const Vector t1 = solmet::linear_grid(0, 20000, 400);
+    Vector f1(400);
+    for (std::size_t k = 0; k < 400; ++k)
+        f1[k] = 2e5 * std::exp(-std::pow((t1[k] - 9000) / 2500, 2));
+    struct Case {
+        const char* what;
+        double xd, x0, U, K, tmax, Ct;
+    };
+    const Case cases[] = {
+        {"the window holds the cloud", 3000, 1000, 0.5, 5, 40000, 1000},
+        {"the tail still above Ct at the end", 3000, 1000, 0.5, 5, 14000, 1000},
+        {"the cloud still rising, below Ct", 30000, 1000, 0.5, 5, 40000, 1e9},
+        {"far downstream: several widenings", 300000, 1000, 0.5, 20, 30000, 1000},
+        {"never clear of Ct", 3000, 1000, 0.5, 5, 14000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The window rule written out on whole routings.
+        double tmax = c.tmax;
+        int reroutes = 0;
+        ConcentrationRecord want =
+            solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
+        while ((want.C.back() >= solmet::max_whole(want.C) || want.C.back() >= c.Ct) &&
+               reroutes < solmet::max_window_doublings) {
+            tmax *= 2;
+            ++reroutes;
+            want = solmet::compute_conc_C0tfn(c.xd, c.x0, c.U, c.K, t1, f1, tmax);
         }
+        const solmet::RoutedPoint got =
+            solmet::route_point(c.xd, c.x0, c.U, c.K, t1, f1, c.tmax, c.Ct);
+        EXPECT_EQ(got.reroutes, reroutes);
+        EXPECT_EQ(got.rec.t, want.t);
+        EXPECT_EQ(got.rec.C, want.C);
     }
 }
 
@@ -473,7 +444,7 @@ namespace {
 // be those of the whole record, bit for bit, with the window widened as often.
 // The records are the march's own, order after order, for the worked example,
 // a long march whose windows are widened, and a stream with a slope.
-TEST(PointSummary, PeakExposureAndWideningsAreThoseOfTheWholeRecord) {
+TEST_P(RoutingOnEveryTarget, PointSummaryPeakExposureAndWideningsAreThoseOfTheWholeRecord) {
     struct Scenario {
         const char* what;
         double M, B, H, U, Ls, S0, Ct;

@@ -1,8 +1,10 @@
 // The vector kernels behind the slug solutions and the routing: erf_batch and
 // exp_batch must agree with the scalar library functions to a couple of ulp,
 // keep the exact saturation and underflow values, and treat every element of
-// an array, including the tail that does not fill a whole vector register.
+// an array, including the tail that does not fill a whole vector register; on
+// every instruction set the CPU runs.
 
+#include "per_target.hpp"
 #include "test_support.hpp"
 #include "vector_math.hpp"
 
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,13 +52,77 @@ std::vector<double> exp_arguments() {
     return v;
 }
 
-TEST(VectorMath, KernelIsNamed) {
-    const std::string kernel = solmet::vector_math_kernel();
-    EXPECT_TRUE(kernel == "avx512f" || kernel == "avx2" || kernel == "scalar") << kernel;
-    RecordProperty("kernel", kernel);
+class VectorMath : public solmet::test::PerTarget {};
+SOLMET_PER_TARGET(VectorMath);
+
+// At most max_ulp from the C library at every argument (NaN where it is NaN),
+// the first few misses reported.
+template <class F, class Ref>
+void expect_close_to(const std::vector<double>& in, F batch, Ref reference, const char* name) {
+    std::vector<double> out(in.size(), nan);
+    batch(in.data(), out.data(), in.size());
+    std::size_t failures = 0;
+    std::uint64_t worst = 0;
+    for (std::size_t k = 0; k < in.size() && failures < 10; ++k) {
+        const double expected = reference(in[k]);
+        if (std::isnan(expected)) {
+            if (!std::isnan(out[k])) {
+                ++failures;
+                ADD_FAILURE() << name << "(" << in[k] << ") = " << out[k] << ", not NaN";
+            }
+            continue;
+        }
+        const std::uint64_t d = UlpDistance(out[k], expected);
+        worst = std::max(worst, d);
+        if (d > max_ulp) {
+            ++failures;
+            ADD_FAILURE() << name << "(" << std::setprecision(17) << in[k] << ") = " << out[k]
+                          << ", the C library gives " << expected << " (" << d << " ulp)";
+        }
+    }
+    ::testing::Test::RecordProperty(std::string(name) + "_worst_ulp", std::to_string(worst));
 }
 
-TEST(VectorMath, ErfBatchAgreesWithStdErf) {
+// erf over the whole range of arguments the slug solutions form: any value
+// below 6 in magnitude (from 6 on erf is exactly +-1), sampled uniformly and
+// log-uniformly down to the subnormals, and around the edges of the four
+// ranges of the approximation.
+TEST_P(VectorMath, ErfWithinTwoUlpOverTheWholeRange) {
+    std::mt19937_64 rng(2027);
+    std::uniform_real_distribution<double> uniform(-6.0, 6.0), exponent(-1074.0, std::log2(6.0));
+    std::vector<double> in;
+    for (int k = 0; k < (1 << 20); ++k)
+        in.push_back(uniform(rng));
+    for (int k = 0; k < (1 << 18); ++k) {
+        const double v = std::exp2(exponent(rng));
+        in.push_back(k % 2 ? v : -v);
+    }
+    for (double edge : {0x1p-1015, 0x1p-28, 0.84375, 1.25, 0x1.6db6ep+1, 5.8, 6.0}) {
+        double below = edge, above = edge;
+        for (int k = 0; k < 64; ++k) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 7.0);
+            for (double v : {below, above, -below, -above})
+                in.push_back(v);
+        }
+    }
+    expect_close_to(in, solmet::erf_batch, [](double v) { return std::erf(v); }, "erf");
+}
+
+// exp over the exponents the routing forms (never above 0, down to where exp
+// underflows to 0) and beyond, the subnormal results densely.
+TEST_P(VectorMath, ExpWithinTwoUlpOverTheWholeRange) {
+    std::mt19937_64 rng(2028);
+    std::uniform_real_distribution<double> all(-746.0, 709.7), subnormal(-746.0, -708.3);
+    std::vector<double> in;
+    for (int k = 0; k < (1 << 20); ++k)
+        in.push_back(all(rng));
+    for (int k = 0; k < (1 << 18); ++k)
+        in.push_back(subnormal(rng));
+    expect_close_to(in, solmet::exp_batch, [](double v) { return std::exp(v); }, "exp");
+}
+
+TEST_P(VectorMath, ErfBatchAgreesWithStdErf) {
     const std::vector<double> in = erf_arguments();
     std::vector<double> out(in.size(), nan);
     solmet::erf_batch(in.data(), out.data(), in.size());
@@ -70,7 +137,7 @@ TEST(VectorMath, ErfBatchAgreesWithStdErf) {
     }
 }
 
-TEST(VectorMath, ErfBatchIsExactlyOneBeyondSix) {
+TEST_P(VectorMath, ErfBatchIsExactlyOneBeyondSix) {
     std::vector<double> in;
     for (double x = 6.0; x < 40; x += 0.013)
         in.push_back(x);
@@ -88,7 +155,7 @@ TEST(VectorMath, ErfBatchIsExactlyOneBeyondSix) {
 // Where erf first rounds to +-1 decides how long a slug whose concentration
 // equals the toxicity value counts as exposed; the vector kernel once rounded
 // to 1 from 5.918 on, where std::erf still gives the double below 1.
-TEST(VectorMath, ErfBatchSaturatesWhereStdErfDoes) {
+TEST_P(VectorMath, ErfBatchSaturatesWhereStdErfDoes) {
     std::vector<double> in;
     for (double x = 5.80; x < 6.0; x += 1e-4) {
         in.push_back(x);
@@ -100,7 +167,7 @@ TEST(VectorMath, ErfBatchSaturatesWhereStdErfDoes) {
         ASSERT_EQ(out[k], std::erf(in[k])) << "erf(" << in[k] << ")";
 }
 
-TEST(VectorMath, ErfBatchInfinitiesAndNan) {
+TEST_P(VectorMath, ErfBatchInfinitiesAndNan) {
     const double in[] = {inf, -inf, nan, -nan, 0.0, inf, nan, -inf, 1.0, nan, inf};
     double out[std::size(in)];
     solmet::erf_batch(in, out, std::size(in));
@@ -116,7 +183,7 @@ TEST(VectorMath, ErfBatchInfinitiesAndNan) {
 // Every length from 0 to 40 and lengths around the kernels' internal blocks:
 // the last elements of an array whose length is not a multiple of the vector
 // width must be computed like the others, with nothing written past the end.
-TEST(VectorMath, ErfBatchHandlesEveryTailLength) {
+TEST_P(VectorMath, ErfBatchHandlesEveryTailLength) {
     std::vector<std::size_t> lengths;
     for (std::size_t n = 0; n <= 40; ++n)
         lengths.push_back(n);
@@ -157,7 +224,7 @@ TEST(VectorMath, ErfBatchHandlesEveryTailLength) {
     }
 }
 
-TEST(VectorMath, ExpBatchAgreesWithStdExp) {
+TEST_P(VectorMath, ExpBatchAgreesWithStdExp) {
     const std::vector<double> in = exp_arguments();
     std::vector<double> out(in.size(), nan);
     solmet::exp_batch(in.data(), out.data(), in.size());
@@ -172,7 +239,7 @@ TEST(VectorMath, ExpBatchAgreesWithStdExp) {
     }
 }
 
-TEST(VectorMath, ExpBatchUnderflowOverflowAndSpecials) {
+TEST_P(VectorMath, ExpBatchUnderflowOverflowAndSpecials) {
     const double in[] = {-746.0001, -750, -800, -1e5, -1e308, -inf, inf, 710, 1e5, nan, 0.0, -0.0};
     double out[std::size(in)];
     solmet::exp_batch(in, out, std::size(in));
@@ -185,7 +252,7 @@ TEST(VectorMath, ExpBatchUnderflowOverflowAndSpecials) {
     EXPECT_EQ(out[11], 1.0);
 }
 
-TEST(VectorMath, ExpBatchHandlesEveryTailLength) {
+TEST_P(VectorMath, ExpBatchHandlesEveryTailLength) {
     const double specials[] = {-inf, nan, -800.0, inf, -1.5};
     for (std::size_t n = 0; n <= 40; ++n) {
         SCOPED_TRACE("length " + std::to_string(n));

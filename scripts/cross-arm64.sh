@@ -17,7 +17,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON
 cmake --build "$build" -j"$jobs" --target solmet-cli solmet_model_tests
 
-run_arm64() { qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"; }
+# The loader and C library of the multiarch libc6:arm64 (see the toolchain file).
+run_arm64() { qemu-aarch64 -L / "$@"; }
 
 echo "== model tests under qemu-aarch64"
 run_arm64 "$build/tests/model/solmet_model_tests" --gtest_brief=1

@@ -22,8 +22,8 @@ if [[ "${SOLMET_WITH_PACKAGE:-0}" == 1 ]]; then
 fi
 # scripts/cross-arm64.sh: the cross compiler, the arm64 development packages
 # of the model and its tests (multiarch), and qemu-user to run them.
-arm64_packages=(g++-aarch64-linux-gnu qemu-user libhwy-dev:arm64 libcminpack-dev:arm64
-                libgtest-dev:arm64 libgomp1:arm64)
+arm64_packages=(g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 libgomp1:arm64
+                libhwy-dev:arm64 libcminpack-dev:arm64 libgtest-dev:arm64)
 if [[ "${SOLMET_WITH_ARM64:-0}" == 1 ]]; then
   packages+=("${arm64_packages[@]}")
 fi

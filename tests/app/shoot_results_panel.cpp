@@ -9,6 +9,7 @@
 
 #include "AppWindow.hpp"
 #include "ResultsPanel.hpp"
+#include "dark_palette.hpp"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,28 +32,6 @@ void fill(AppWindow& w, const char* name, const QString& text) {
     emit field->textEdited(text);
 }
 
-// A dark theme as desktops ship it.
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
-    p.setColor(QPalette::ToolTipBase, Qt::white);
-    p.setColor(QPalette::ToolTipText, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, Qt::white);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Link, QColor(42, 130, 218));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));
-    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-        p.setColor(QPalette::Disabled, role, QColor(0x7f, 0x7f, 0x7f));
-    return p;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,15 +40,14 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: shoot_results_panel OUT.png [window | panel] [FEET] [dark]\n");
+        std::fprintf(stderr, "usage: shoot_results_panel OUT.png [window | panel] [FEET] [dark]\n");
         return 2;
     }
     const bool whole_window = argc < 3 || std::string(argv[2]) != "panel";
     const double feet = argc > 3 ? std::atof(argv[3]) : 30000;
     if (argc > 4 && std::string(argv[4]) == "dark") {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(testkit::darkPalette());
     }
 
     AppWindow window;

@@ -7,6 +7,7 @@
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
 #include "colour_contrast.hpp"
+#include "dark_palette.hpp"
 #include "results_sample.hpp"
 #include "window_testkit.hpp"
 
@@ -27,22 +28,6 @@
 using namespace testkit;
 
 namespace {
-
-// A dark theme as desktops ship it (Fusion's usual dark colours).
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7f, 0x7f, 0x7f));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7f, 0x7f, 0x7f));
-    return p;
-}
 
 // The texts a scale shows at its major ticks.
 QStringList majorLabels(const QwtPlot& plot, int axis) {

@@ -143,10 +143,15 @@ double NodeRun(const ConvolutionReach& reach, double ti, std::size_t lo, std::si
     const V zero = hn::Zero(d);
     const auto window = hn::Set(di, static_cast<std::int64_t>(N));
     V acc = zero;
-    for (std::size_t j = lo; j <= hi; j += N) {
-        const auto live = hn::FirstN(d, std::min(N, hi - j + 1));
+    // One vector of nodes at j. Whole vectors (Full) skip the masking of the
+    // lanes past hi: on two-lane targets those few operations are a tenth of
+    // the step. The lanes that are counted, and their sums, are the same.
+    const auto step = [&]<bool Full>(std::size_t j) HWY_ATTR {
+        const auto live = Full ? hn::FirstN(d, N) : hn::FirstN(d, std::min(N, hi - j + 1));
         const auto live_i = hn::RebindMask(di, live);
-        const V tau = hn::Mul(hn::IfThenElseZero(live, hn::LoadU(d, frac + j)), vti);
+        V tau = hn::LoadU(d, frac + j);
+        if constexpr (!Full) tau = hn::IfThenElseZero(live, tau);
+        tau = hn::Mul(tau, vti);
         const V s = hn::Sub(vti, tau); // elapsed time since the source time
 
         const V pre = RhoFactor(d, s, c_rho);
@@ -155,12 +160,14 @@ double NodeRun(const ConvolutionReach& reach, double ti, std::size_t lo, std::si
         // u(tau): interval guessed (clamped into the record), read, checked.
         V kf = hn::Floor(hn::Mul(hn::Sub(tau, first), vinv_h));
         kf = hn::Min(hn::Max(kf, zero), kmax);
-        const auto k = hn::ConvertTo(di, kf);
+        const auto k = SmallToInt(d, kf); // kf in [0, m - 2]
         const std::int64_t k0 = hn::GetLane(k);
         const auto idx = hn::Sub(k, hn::Set(di, k0)); // >= 0 in live lanes: tau ascends
         V t_k, t_k1, f_k, sl_k;
-        if (hn::AllTrue(di, hn::Or(hn::Not(live_i), hn::Lt(idx, window)))) {
-            const auto at = hn::IndicesFromVec(d, hn::IfThenElseZero(live_i, idx));
+        const bool in_window = Full ? hn::AllTrue(di, hn::Lt(idx, window))
+                                    : hn::AllTrue(di, hn::Or(hn::Not(live_i), hn::Lt(idx, window)));
+        if (in_window) {
+            const auto at = hn::IndicesFromVec(d, Full ? idx : hn::IfThenElseZero(live_i, idx));
             t_k = hn::TableLookupLanes(hn::LoadU(d, t1 + k0), at);
             t_k1 = hn::TableLookupLanes(hn::LoadU(d, t1 + k0 + 1), at);
             f_k = hn::TableLookupLanes(hn::LoadU(d, f1 + k0), at);
@@ -181,7 +188,8 @@ double NodeRun(const ConvolutionReach& reach, double ti, std::size_t lo, std::si
             u = hn::IfThenElse(at_end, f_last, u);
         }
         const auto inside = hn::And(hn::Le(t_k, tau), hn::Lt(tau, t_k1));
-        const auto stray = hn::AndNot(hn::Or(hn::Or(inside, before), hn::Or(after, at_end)), live);
+        auto stray = hn::Not(hn::Or(hn::Or(inside, before), hn::Or(after, at_end)));
+        if constexpr (!Full) stray = hn::And(stray, live);
         if (!hn::AllFalse(d, stray)) {
             constexpr std::size_t max_lanes = HWY_MAX_BYTES / sizeof(double);
             HWY_ALIGN double tau_l[max_lanes], u_l[max_lanes];
@@ -196,9 +204,14 @@ double NodeRun(const ConvolutionReach& reach, double ti, std::size_t lo, std::si
 
         V v = hn::Mul(hn::Mul(u, pre), e);
         if (j == 0) v = hn::IfThenElse(hn::FirstN(d, 1), hn::Mul(v, half), v); // trapezoid weight
-        const auto counted = hn::And(hn::AndNot(after, live), hn::Eq(v, v));
+        auto counted = hn::AndNot(after, hn::Eq(v, v));
+        if constexpr (!Full) counted = hn::And(counted, live);
         acc = hn::IfThenElse(counted, hn::Add(acc, v), acc);
-    }
+    };
+    std::size_t j = lo;
+    for (; j + N <= hi + 1; j += N)
+        step.template operator()<true>(j);
+    if (j <= hi) step.template operator()<false>(j);
     return hn::GetLane(hn::SumOfLanes(d, acc));
 }
 
@@ -276,13 +289,13 @@ void ChunkBounds(const ConvolutionReach& reach, double ti, std::size_t lo, std::
         // whole number: the indices of both reads formed in the vector, the
         // reads themselves scalar loads.
         const V len = hn::Add(hn::Sub(kb, ka), one);
-        const V level = hn::ConvertTo(
+        const V level = SmallToDouble(
             d, hn::Sub(hn::BitCast(di, hn::ShiftRight<52>(hn::BitCast(du, len))), bias));
         const V row = hn::Mul(level, vm);
         const V i1 = hn::Add(row, ka);
         const V i2 = hn::Sub(hn::Add(row, hn::Add(kb, one)), Pow2(d, level));
-        hn::Store(hn::ConvertTo(di, i1), di, j1_l);
-        hn::Store(hn::ConvertTo(di, i2), di, j2_l);
+        hn::Store(SmallToInt(d, i1), di, j1_l);
+        hn::Store(SmallToInt(d, i2), di, j2_l);
         for (std::size_t l = 0; l < N; ++l)
             rec_l[l] = l < n ? std::max(table[j1_l[l]], table[j2_l[l]]) : 0.0;
         const V rec = hn::IfThenElseZero(hn::Le(tau_a, last), hn::Load(d, rec_l));

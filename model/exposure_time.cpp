@@ -114,10 +114,17 @@ void excess_curve(const Vector& tau, double Cp, double P, double lambda, double*
 class BoundedCurve {
   public:
     // Buffers indexed by sample, written only where evaluated (left
-    // uninitialised: most of them are never touched).
-    explicit BoundedCurve(const Vector& tau)
-        : tau_(tau), F_(new double[tau.size()]), Ea_(new double[tau.size()]),
-          Eb_(new double[tau.size()]) {}
+    // uninitialised: most of them are never touched). They are the calling
+    // thread's, kept from one run to the next: three fresh grids (0.7 MB) on
+    // every run cost more in the kernel's page faults than the few samples of
+    // them a run evaluates.
+    explicit BoundedCurve(const Vector& tau) : tau_(tau) {
+        thread_local std::vector<double> buffers;
+        buffers.resize(3 * tau.size());
+        F_ = buffers.data();
+        Ea_ = F_ + tau.size();
+        Eb_ = Ea_ + tau.size();
+    }
 
     double exposure(double Cp, double P, double lambda) {
         Cp_ = Cp;
@@ -297,7 +304,7 @@ class BoundedCurve {
     }
 
     const Vector& tau_;
-    std::unique_ptr<double[]> F_, Ea_, Eb_;
+    double *F_, *Ea_, *Eb_;
     std::array<double, split> gather_;            // times of scattered samples
     std::array<double, 2 * (leaf + split)> args_; // erf arguments of one batch
     std::vector<Block> blocks_;

@@ -37,6 +37,21 @@ template <class D> HWY_INLINE hn::Vec<D> Pow2(D d, hn::Vec<D> n) {
     return hn::BitCast(d, hn::ShiftLeft<52>(hn::BitCast(du, biased)));
 }
 
+// Whole numbers 0 <= v < 2^52 (doubles) as 64-bit integers, and back: adding
+// 2^52 puts the number in the low bits of the mantissa, exactly. One addition
+// and one integer subtraction, where AVX2 and SSE4 have no conversion between
+// doubles and 64-bit integers and Highway composes one from a dozen steps.
+template <class D> HWY_INLINE hn::Vec<hn::RebindToSigned<D>> SmallToInt(D d, hn::Vec<D> v) {
+    const hn::RebindToSigned<D> di;
+    const auto two52 = hn::Set(d, 4503599627370496.0);
+    return hn::Sub(hn::BitCast(di, hn::Add(v, two52)), hn::BitCast(di, two52));
+}
+template <class D> HWY_INLINE hn::Vec<D> SmallToDouble(D d, hn::Vec<hn::RebindToSigned<D>> i) {
+    const hn::RebindToSigned<D> di;
+    const auto two52 = hn::Set(d, 4503599627370496.0);
+    return hn::Sub(hn::BitCast(d, hn::Add(i, hn::BitCast(di, two52))), two52);
+}
+
 // e^x for -746 <= x <= 1418 (outside, any value; the callers mask it):
 // x = n ln2 + r with |r| <= ln2/2 (ln2 in two parts, n ln2_hi exact), e^r by
 // its Taylor series to r^13 (truncation below 5e-18), then 2^n applied as

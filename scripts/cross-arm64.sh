@@ -6,6 +6,9 @@
 # solmet-cli with the native one's. Installs what it needs first
 # (SOLMET_WITH_ARM64=1 scripts/deps.sh).
 #   scripts/cross-arm64.sh [BUILD_DIR]   (default build/arm64)
+# With SOLMET_ARM64_BENCH=1 it also builds the model's benchmark and measures
+# the three driver cases under qemu (emulated: the times say how the arm64
+# kernels compare with each other, not how fast an arm64 CPU is).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 SOLMET_WITH_ARM64=1 bash scripts/deps.sh
@@ -14,8 +17,10 @@ build=${1:-build/arm64}
 jobs=$(nproc)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-  -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON
-cmake --build "$build" -j"$jobs" --target solmet-cli solmet_model_tests
+  -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON -DSOLMET_BUILD_BENCH="${SOLMET_ARM64_BENCH:-0}"
+targets=(solmet-cli solmet_model_tests)
+[[ "${SOLMET_ARM64_BENCH:-0}" == 1 ]] && targets+=(solmet_model_bench)
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 # The loader and C library of the multiarch libc6:arm64 (see the toolchain file).
 run_arm64() { qemu-aarch64 -L / "$@"; }
@@ -43,4 +48,12 @@ for e in "${examples[@]}"; do
   n=$("$native" reach --json $e)
   python3 scripts/same_answers.py "$n" "$a" || status=1
 done
+
+if [[ "${SOLMET_ARM64_BENCH:-0}" == 1 ]]; then
+  echo "== model benchmark under qemu-aarch64 (emulated)"
+  for target in NEON SVE; do
+    SOLMET_SIMD_TARGET=$target run_arm64 "$build/bench/solmet_model_bench" \
+      --benchmark_filter='BM_driver/' --benchmark_min_time=0.2
+  done
+fi
 exit $status

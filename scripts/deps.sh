@@ -23,7 +23,8 @@ fi
 # scripts/cross-arm64.sh: the cross compiler, the arm64 development packages
 # of the model and its tests (multiarch), and qemu-user to run them.
 arm64_packages=(g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 libgomp1:arm64
-                libhwy-dev:arm64 libcminpack-dev:arm64 libgtest-dev:arm64)
+                libhwy-dev:arm64 libcminpack-dev:arm64 libgtest-dev:arm64
+                libbenchmark-dev:arm64)
 if [[ "${SOLMET_WITH_ARM64:-0}" == 1 ]]; then
   packages+=("${arm64_packages[@]}")
 fi

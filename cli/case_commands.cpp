@@ -1,5 +1,7 @@
 #include "case_commands.hpp"
 
+#include "decimal_chars.hpp"
+
 #include "answers.hpp"
 #include "case_verdict.hpp"
 #include "echo.hpp"
@@ -36,9 +38,7 @@ std::string& incident_field(casefile::Incident& i, std::string_view k) {
 }
 
 std::string fixed2(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+    return text::fixed_text(v, 2);
 }
 
 // The catalogue's product names, the placeholder left out.

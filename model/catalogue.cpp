@@ -1,5 +1,7 @@
 #include "catalogue.hpp"
 
+#include "decimal_chars.hpp"
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -30,7 +32,7 @@ namespace {
 double decimal_value(const nlohmann::json& value) {
     const auto& text = value.get_ref<const std::string&>();
     double result = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto [end, ec] = text::read_double(text.data(), text.data() + text.size(), result);
     if (ec != std::errc{} || end != text.data() + text.size())
         throw std::invalid_argument("catalogue number is not decimal text: " + text);
     return result;

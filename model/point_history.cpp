@@ -1,5 +1,7 @@
 #include "point_history.hpp"
 
+#include "decimal_chars.hpp"
+
 #include "model_error.hpp"
 #include "routing.hpp"
 #include "slug_passage.hpp"
@@ -17,16 +19,11 @@ constexpr double nsig = 6; // the march's window margin, standard deviations of 
 constexpr double first_point = 1.01; // an order's first march point, as a multiple of x0
 
 std::string number(double v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return text::shortest_text(v);
 }
 
 std::string feet(double metres) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(metres / ft2m),
-                                         std::chars_format::fixed, 0);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return text::fixed_text(std::round(metres / ft2m), 0);
 }
 
 PointHistory closed_form(const SpillTrace& tr, double x, int order) {

@@ -1,5 +1,7 @@
 #include "spill_driver.hpp"
 
+#include "decimal_chars.hpp"
+
 #include "affected_length.hpp"
 #include "exposure_time.hpp"
 #include "model_error.hpp"
@@ -44,9 +46,7 @@ std::string feet(double metres) {
 }
 
 std::string number(double v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return text::shortest_text(v);
 }
 
 void require_positive(double v, const char* what) {
@@ -365,14 +365,11 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     if (B > Bso[n_orders - 1]) {
         // The width as given, in full, against the limit to a hundredth of a
         // foot rounded down: the two never read the same.
-        char limit[32];
-        const auto end = std::to_chars(limit, limit + sizeof limit,
-                                       std::floor(Bso[n_orders - 1] / ft2m * 100) / 100,
-                                       std::chars_format::fixed, 2)
-                             .ptr;
+        const std::string limit =
+            text::fixed_text(std::floor(Bso[n_orders - 1] / ft2m * 100) / 100, 2);
         throw NetworkRangeError("The stream is " + number(B_ft) +
                                 " ft wide: wider than the largest river the model covers (" +
-                                std::string(limit, end) + " ft).");
+                                limit + " ft).");
     }
 
     const SpillInputsSI si = {M, B, H, U, Ls, S0, Ct, n, f};

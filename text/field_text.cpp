@@ -1,8 +1,11 @@
-// The form's text rules. Everything here is locale-free: std::from_chars and
-// std::to_chars never consult the C or C++ locale, so "." is the decimal
-// separator on every machine and grouping commas never sneak in.
+// The form's text rules. Everything here is locale-free: the decimal
+// conversions (decimal_chars: std::from_chars and std::to_chars on the
+// desktop) never consult the C or C++ locale, so "." is the decimal separator
+// on every machine and grouping commas never sneak in.
 
 #include "field_text.hpp"
+
+#include "decimal_chars.hpp"
 
 #include <array>
 #include <cctype>
@@ -105,10 +108,8 @@ struct Digits {
 };
 
 Digits shortest_digits(double v) {
-    std::array<char, 64> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
-    const std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+    const std::string scientific = shortest_scientific(v);
+    const std::string_view s = scientific;
     Digits out;
     std::size_t i = 0;
     if (s[i] == '-') {
@@ -167,8 +168,7 @@ std::optional<double> parse_number(std::string_view text) {
     if (!d->exponent.empty()) clean += "e" + d->exponent;
 
     double value = 0.0;
-    const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value,
-                                     std::chars_format::general);
+    const auto res = read_double(clean.data(), clean.data() + clean.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone when the magnitude is beyond the
         // doubles; the rule gives infinity above and zero below.
@@ -253,11 +253,9 @@ std::string rounded(double v, int decimals) {
     // to_chars with a precision rounds the exact binary value of v, so a double
     // just below a half rounds down and only a true tie goes to the even digit.
     // 310 digits before the point cover the largest double.
-    std::string buf(330 + static_cast<std::size_t>(decimals < 0 ? 0 : decimals), '\0');
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed,
-                                   decimals < 0 ? 0 : decimals);
+    const std::string buf = fixed_text(v, decimals < 0 ? 0 : decimals);
     double nearest = 0.0;
-    std::from_chars(buf.data(), res.ptr, nearest, std::chars_format::fixed);
+    read_double(buf.data(), buf.data() + buf.size(), nearest);
     if (v == 0) nearest = 0.0; // an exact zero, -0.0 included, has no sign
     return shortest(nearest);
 }
@@ -270,10 +268,7 @@ std::string whole(double v) {
     if (!std::isfinite(v)) return shortest(v);
     const double r = std::nearbyint(v);
     if (r == 0) return "0"; // -0.3 rounds to -0.0, still written "0"
-    std::array<char, 340> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), r, std::chars_format::fixed, 0);
-    return std::string(buf.data(), res.ptr);
+    return fixed_text(r, 0);
 }
 
 } // namespace solmet::text

@@ -3,6 +3,8 @@
 
 #include "readable.hpp"
 
+#include "decimal_chars.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -13,11 +15,7 @@ namespace solmet::text {
 namespace {
 
 std::string fixed(double v, int decimals) {
-    std::array<char, 400> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                         std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return "-";
-    return std::string(buffer.data(), end);
+    return fixed_text(v, decimals);
 }
 
 // Decimals that show `sig` significant figures of v once v is rounded; the

@@ -7,6 +7,7 @@
 
 #include "answer_output.hpp"
 #include "answers.hpp"
+#include "batch_answer.hpp"
 #include "line_input.hpp"
 
 #include <nlohmann/json.hpp>
@@ -29,19 +30,6 @@ struct BatchOptions {
     std::size_t line_limit = cli::line_limit; // longest line or CSV record kept (bytes)
 };
 
-// Deepest nesting of objects and arrays a batch line may have. A scenario is
-// one object of plain values; the limit only keeps a crafted line from
-// exhausting the stack of whatever copies or writes it.
-inline constexpr int nesting_limit = 32;
-
-// The answer to one scenario record: its "id" when it has one (a text, a
-// number or null), then either its inputs and results or "error". Never
-// throws.
-Json answer_record(const nlohmann::json& record, bool with_trace);
-
-// The answer to one line of JSON Lines input: a line nested deeper than
-// nesting_limit or naming a key twice is an error. Never throws.
-Json answer_json_line(std::string_view line, bool with_trace);
 
 struct BatchOutcome {
     bool all_good = true; // every scenario answered succeeded

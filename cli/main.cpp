@@ -6,11 +6,14 @@
 #include "help_format.hpp"
 #include "json_text.hpp"
 #include "option_rules.hpp"
+#include "simd_targets.hpp"
 #include "solmet_version.hpp"
 #include "subcommands/kit.hpp"
 #include "subcommands/subcommands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
 
 #include <exception>
 #include <iostream>
@@ -23,6 +26,14 @@ int main(int argc, char** argv) {
     using namespace solmet::cli;
     namespace sub = solmet::cli::subcommand;
 
+    // SOLMET_SIMD_TARGET=SSE4 (or AVX2, SCALAR, ...) runs the vector kernels
+    // of that instruction set: for comparing answers across CPUs and with the
+    // page's engine, whose kernels are the two-lane ones of SSE4 and NEON.
+    if (std::getenv("SOLMET_SIMD_TARGET") && !simd::pin_from_environment()) {
+        std::fprintf(stderr,
+                     "solmet-cli: SOLMET_SIMD_TARGET names no instruction set this CPU runs\n");
+        return 2;
+    }
     CLI::App app{"SOLMET: the stream reach affected by a misapplied fire-retardant drop, and "
                  "how long it stays above the product's toxicity value.",
                  "solmet-cli"};

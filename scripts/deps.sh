@@ -28,6 +28,12 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 lib
 if [[ "${SOLMET_WITH_ARM64:-0}" == 1 ]]; then
   packages+=("${arm64_packages[@]}")
 fi
+# scripts/web-deps.sh and the WebAssembly engine: Debian's Emscripten, the
+# acorn parser its optimiser loads under Node, and what unpacks and patches
+# Debian's source packages of the libraries it builds.
+if [[ "${SOLMET_WITH_WEB:-0}" == 1 ]]; then
+  packages+=(emscripten node-acorn nodejs dpkg-dev xz-utils patch)
+fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)
 fi

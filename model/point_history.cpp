@@ -29,10 +29,9 @@ std::string feet(double metres) {
     return ec == std::errc{} ? std::string(buf, end) : std::string("?");
 }
 
-PointHistory closed_form(const SpillTrace& tr, double x, int order) {
+PointHistory closed_form(const SpillTrace& tr, double x, int order, bool with_curve) {
     const Slug s{tr.C0, tr.si.U, tr.K, tr.si.Ls};
     const Passage p = slug_passage(s, x, tr.si.Ct);
-    const SampledCurve curve = slug_curve(s, x, p, tr.si.Ct, history_samples);
     PointHistory h;
     h.x = x;
     h.order = order;
@@ -44,8 +43,11 @@ PointHistory closed_form(const SpillTrace& tr, double x, int order) {
         h.clear = p.clear;
         h.duration = p.clear - p.arrival;
     }
-    h.t = curve.t;
-    h.C = curve.C;
+    if (with_curve) {
+        SampledCurve curve = slug_curve(s, x, p, tr.si.Ct, history_samples);
+        h.t = std::move(curve.t);
+        h.C = std::move(curve.C);
+    }
     return h;
 }
 
@@ -108,7 +110,7 @@ void extend_tail(const SpillTrace& tr, int order, const Inflow& in, double x,
     }
 }
 
-PointHistory routed(const SpillTrace& tr, double x, int order) {
+PointHistory routed(const SpillTrace& tr, double x, int order, bool with_curve) {
     const MarchedOrder& last = tr.orders.back();
     Inflow in;
     if (order <= last.order) {
@@ -156,6 +158,7 @@ PointHistory routed(const SpillTrace& tr, double x, int order) {
         h.clear = c.tf;
         h.duration = c.tf - c.tr;
     }
+    if (!with_curve) return h;
     if (x >= first_point * x0) extend_tail(tr, order, in, x, rec);
     h.t = std::move(rec.t);
     h.C = std::move(rec.C);
@@ -171,7 +174,12 @@ double order_end(int k) {
     return x;
 }
 
-PointHistory point_history(const SpillTrace& trace, double x) {
+namespace {
+
+// The history at x; its curve (and the routed tail drawn on past the
+// record) only when asked for. The landmarks are read before the curve is
+// drawn and do not depend on it.
+PointHistory history_at(const SpillTrace& trace, double x, bool with_curve) {
     if (!std::isfinite(x) || !(x > 0))
         throw InputError("The point of interest must be a positive distance downstream of the "
                          "drop (got " +
@@ -181,11 +189,22 @@ PointHistory point_history(const SpillTrace& trace, double x) {
                                 " ft downstream, lies beyond the largest river the model covers "
                                 "(stream order 10, which ends " +
                                 feet(order_end(n_orders)) + " ft downstream of the spill).");
-    if (trace.orders.empty() || x <= order_end(trace.SO1)) return closed_form(trace, x, trace.SO1);
+    if (trace.orders.empty() || x <= order_end(trace.SO1))
+        return closed_form(trace, x, trace.SO1, with_curve);
     int order = trace.SO1 + 1;
     while (x > order_end(order))
         ++order;
-    return routed(trace, x, order);
+    return routed(trace, x, order, with_curve);
+}
+
+} // namespace
+
+PointHistory point_history(const SpillTrace& trace, double x) {
+    return history_at(trace, x, true);
+}
+
+PointHistory point_landmarks(const SpillTrace& trace, double x) {
+    return history_at(trace, x, false);
 }
 
 } // namespace solmet

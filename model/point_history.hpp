@@ -67,4 +67,10 @@ inline constexpr std::size_t history_samples = 401;
 // applies to an order the record must cross.
 PointHistory point_history(const SpillTrace& trace, double x);
 
+// The landmarks of point_history(trace, x) without its curve: every field but
+// t and C (left empty) bit for bit as point_history gives it, at a fraction of
+// the cost (no sampled slug curve, no tail routed over wider windows). For
+// the many runs of an uncertainty range. Throws as point_history does.
+PointHistory point_landmarks(const SpillTrace& trace, double x);
+
 } // namespace solmet

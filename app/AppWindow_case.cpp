@@ -5,6 +5,8 @@
 
 #include "AppWindow.hpp"
 
+#include "clock_time.hpp"
+
 #include "HistoryPlot.hpp"
 #include "IncidentDialog.hpp"
 #include "ProfilePlot.hpp"
@@ -176,9 +178,11 @@ void AppWindow::resetCase() {
     // The point of interest and the range's settings belong to the case set
     // aside.
     results_panel->setPointText({});
+    results_panel->setPoints({});
     range_settings.reset();
     stored_results.reset();
     case_incident = {};
+    showIncidentClock();
 }
 
 solmet::casefile::Case AppWindow::currentCase() const {
@@ -298,6 +302,7 @@ bool AppWindow::openCase(const QString& path) {
         resetCase();
         solmet::app::type_case(*ui, c, products);
         case_incident = c.incident;
+        showIncidentClock();
         range_settings = c.ranges;
         // Before Compute Length, which computes the point's history with it.
         results_panel->setPointText(QString::fromStdString(c.point_ft));
@@ -413,8 +418,13 @@ void AppWindow::handleIncidentDetails() {
     const solmet::casefile::Incident changed = dialog.incident();
     if (changed == case_incident) return;
     case_incident = changed;
+    showIncidentClock();
     markModified();
     updateTitle(); // the plots' export names follow the incident
+}
+
+void AppWindow::showIncidentClock() {
+    results_panel->setClock(solmet::text::drop_time(case_incident.datetime));
 }
 
 solmet::app::ReportContent AppWindow::reportContent() const {

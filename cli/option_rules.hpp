@@ -21,8 +21,9 @@ namespace solmet::cli {
 std::function<std::string(std::string&)> whole_number(std::uint64_t low, std::uint64_t high);
 
 // --at as typed: a distance downstream of the upstream end of the drop, in
-// feet. Returns it in feet. Throws InputProblem for a text that is not a
-// number, and InputOutOfRange, echoing the text as typed, for a distance
+// feet, or with its unit as text::parse_point_distance reads it ("3 mi",
+// "15840 ft"). Returns it in feet. Throws InputProblem for a text that is not
+// a number or has another unit, and InputOutOfRange, echoing the text as typed, for a distance
 // that is not finite, not above 0, too small to compute with (below
 // text::smallest_positive) or beyond the end of the largest river the model
 // covers.

@@ -189,6 +189,8 @@ solmet::casefile::Case AppWindow::currentCase() const {
     solmet::casefile::Case c =
         solmet::app::collect_case(*ui, products, case_incident, programVersion());
     c.point_ft = results_panel->pointText().toStdString();
+    for (const solmet::app::PointsTable::Point& p : results_panel->points())
+        c.points.push_back({p.name.toStdString(), p.at.toStdString()});
     c.ranges = range_settings;
     return c;
 }
@@ -306,6 +308,10 @@ bool AppWindow::openCase(const QString& path) {
         range_settings = c.ranges;
         // Before Compute Length, which computes the point's history with it.
         results_panel->setPointText(QString::fromStdString(c.point_ft));
+        QList<solmet::app::PointsTable::Point> points;
+        for (const solmet::casefile::PointOfInterest& p : c.points)
+            points.append({QString::fromStdString(p.name), QString::fromStdString(p.at)});
+        results_panel->setPoints(points);
         // The results are computed again by this program rather than taken
         // from the file; a refusal or a model error shows as it would for
         // the user's click.

@@ -240,9 +240,13 @@ void PointsTable::showRow(int row) {
     const bool with_range = range.has_value();
     const std::optional<PointExtremes> extremes =
         with_range && s.x_ft ? extremes_at(*range, *s.x_ft) : std::nullopt;
+    // A distance typed wrong says why where its arrival would be, as the
+    // report prints it.
+    const std::optional<PointHistory> answer =
+        s.problem.isEmpty() ? s.history : PointHistory(s.problem.toStdString());
     const QStringList cells =
         point_cells(grid->item(row, name_column)->text(), grid->item(row, distance_column)->text(),
-                    s.history, extremes, clock, with_range);
+                    answer, extremes, clock, with_range);
     for (int column = distance_column + 1; column < grid->columnCount(); ++column) {
         QTableWidgetItem* cell = grid->item(row, column);
         if (!cell) {

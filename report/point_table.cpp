@@ -4,6 +4,7 @@
 #include "point_table.hpp"
 
 #include "field_text.hpp"
+#include "point_distance.hpp"
 #include "readable.hpp"
 #include "report_text.hpp"
 
@@ -32,23 +33,9 @@ QString peak_text(double C_mg_l) {
 } // namespace
 
 std::variant<double, QString> point_distance_ft(const QString& typed) {
-    QString number = typed.trimmed();
-    double scale = 1;
-    if (number.endsWith(QLatin1String("mi"), Qt::CaseInsensitive)) {
-        number.chop(2);
-        scale = text::ft_per_mile;
-    }
-    const auto x = text::parse_number(number.trimmed().toStdString());
-    const QString unit = scale == 1 ? QStringLiteral("feet") : QStringLiteral("miles");
-    if (!x)
-        return QStringLiteral("Distance of a point of interest (feet, or miles with \"mi\") is "
-                              "not a number: \"%1\"")
-            .arg(typed);
-    if (!std::isfinite(*x) || *x <= 0)
-        return QStringLiteral("Distance of a point of interest (%1) must be a finite number "
-                              "above zero: \"%2\"")
-            .arg(unit, typed);
-    return *x * scale;
+    const text::PointDistance read = text::parse_point_distance(typed.toStdString(), "Distance");
+    if (read.feet) return *read.feet;
+    return qs(read.refusal->message);
 }
 
 QStringList point_headers(const TableClock& clock, bool with_range) {

@@ -41,8 +41,8 @@ enum class PointColumn {
 inline constexpr int single_run_column_count = 7;
 inline constexpr int range_column_count = 5;
 
-// A distance typed for a point: feet ("15840") or miles with "mi"
-// ("3 mi", "2.5mi"), in feet; or why it is not one, naming the field.
+// A distance typed for a point, in feet (text::parse_point_distance: feet,
+// or miles with "mi"), or why it is not one, naming the field.
 std::variant<double, QString> point_distance_ft(const QString& typed);
 
 // The header of each column (all twelve with a range, the first seven

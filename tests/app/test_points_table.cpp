@@ -8,18 +8,22 @@
 #include "HistoryPlot.hpp"
 #include "ProfilePlot.hpp"
 #include "ResultsPanel.hpp"
+#include "case_file.hpp"
 #include "field_text.hpp"
 #include "readable.hpp"
 #include "results_sample.hpp"
 #include "two_step.hpp"
 #include "window_testkit.hpp"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <qwt_plot_canvas.h>
@@ -336,13 +340,13 @@ class PointsTableTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reason");
         QTest::newRow("kilometres") << "3 km"
-                                    << "not a number";
+                                    << "not a unit it takes";
         QTest::newRow("no number of miles") << "mi"
                                             << "not a number";
         QTest::newRow("zero") << "0"
-                              << "above zero";
+                              << "greater than zero";
         QTest::newRow("negative miles") << "-2 mi"
-                                        << "above zero";
+                                        << "greater than zero";
     }
     void wrongDistanceIsMarked() {
         QFETCH(QString, typed);
@@ -356,7 +360,8 @@ class PointsTableTest : public QObject {
         QVERIFY(cell->data(Qt::BackgroundRole).isValid());
         QVERIFY(!marks.isEmpty());
         QVERIFY(marks.last().at(1).toString().contains(reason));
-        QCOMPARE(rowTexts(grid(), 0).mid(2), QStringList({"-", "-", "-", "-", "-"}));
+        // The reason where the arrival would be, as the report prints it.
+        QCOMPARE(rowTexts(grid(), 0).mid(2), QStringList({cell->toolTip(), "-", "-", "-", "-"}));
         QVERIFY(panel->pointsTable()->distancesFt().empty());
 
         typeCell(0, 1, "2 mi");
@@ -506,6 +511,87 @@ class PointsTableTest : public QObject {
         // An edit of an input takes the range, and its columns, away.
         type(w, "lineEdit_streamWidth", "11");
         QCOMPARE(table->columnCount(), 7);
+        window->setWindowModified(false);
+        closeWatched(boxes, window);
+    }
+
+    // The points are part of the case: saved with it and restored on Open,
+    // computed with its results; the incident's drop time puts the table on
+    // the clock, and a case without one shows times after the drop.
+    void caseRoundTrip_data() {
+        QTest::addColumn<QString>("datetime");
+        QTest::addColumn<QString>("arrivalHeader");
+        QTest::newRow("with a drop time") << "2026-08-14 13:20"
+                                          << "Arrival (clock, MDT)";
+        QTest::newRow("without") << ""
+                                 << "Arrival (after the drop)";
+    }
+    void caseRoundTrip() {
+        QFETCH(QString, datetime);
+        QFETCH(QString, arrivalHeader);
+        panel.reset();
+        QTemporaryDir dir;
+        std::unique_ptr<AppWindow> window;
+        openWindow(boxes, window);
+        QWidget* w = window.get();
+        boxes->capture([&] {
+            choose(w, "comboBox_shape", "Rectangle");
+            choose(w, "comboBox_product", "Phos-Chek MVP-Fx");
+            typeAll(w, {"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
+                        "lineEdit_applicationRate=5.95", "lineEdit_streamWidth=10",
+                        "lineEdit_streamDepth=1", "lineEdit_streamVelocity=1"});
+            click(w, "pushButton_computeLoad");
+            click(w, "pushButton_computeLength");
+        });
+        const Points points{{"Town intake", "100"},
+                            {"Hatchery", "0.05 mi"},
+                            {"", "3 km"},
+                            {"Diversion, \"north\" ditch", "20 mi"}};
+        window->resultsPanel()->setPoints(points);
+        const QString path = dir.filePath("points.solmet");
+        QVERIFY(window->saveCase(path));
+        // The drop time as the incident dialog would keep it.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        solmet::casefile::Case kept = solmet::casefile::read_case(file.readAll().toStdString());
+        file.close();
+        QCOMPARE(kept.points.size(), std::size_t(4));
+        QCOMPARE(kept.points[3].name, std::string("Diversion, \"north\" ditch"));
+        QCOMPARE(kept.points[1].at, std::string("0.05 mi"));
+        kept.incident.datetime = datetime.toStdString();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::fromStdString(solmet::casefile::write_case(kept)));
+        file.close();
+        window->setWindowModified(false);
+        closeWatched(boxes, window);
+
+        openWindow(boxes, window);
+        const auto opened = boxes->capture([&] { QVERIFY(window->openCase(path)); });
+        QVERIFY2(opened.isEmpty(), qPrintable(describe(opened)));
+        ResultsPanel* p = window->resultsPanel();
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(p->points(), points);
+        QTableWidget* table = p->pointsTable()->table();
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), arrivalHeader);
+        // Computed with the results on Open, as the field is.
+        QVERIFY(p->hasRun());
+        for (int row : {0, 1, 3}) {
+            QVERIFY(p->pointsTable()->history(row));
+            p->setPoint(*p->pointsTable()->distanceFt(row));
+            QVERIFY(sameHistory(*p->pointsTable()->history(row), PointHistory(*p->pointHistory())));
+        }
+        QVERIFY(table->item(2, 1)->toolTip().contains("not a unit it takes"));
+        // The report holds every row.
+        const auto report = window->reportContent();
+        QCOMPARE(
+            report.points_headers,
+            solmet::app::point_headers(solmet::text::drop_time(datetime.toStdString()), false));
+        QCOMPARE(report.points_rows.size(), points.size());
+        for (int row = 0; row < points.size(); ++row)
+            QCOMPARE(report.points_rows[row], rowTexts(table, row));
+        // New sets them aside with the case.
+        window->findChild<QAction*>("actionNew")->trigger();
+        QVERIFY(p->points().isEmpty());
         window->setWindowModified(false);
         closeWatched(boxes, window);
     }

@@ -1,5 +1,6 @@
 #include "option_rules.hpp"
 
+#include "case_file.hpp"
 #include "echo.hpp"
 #include "field_check.hpp"
 #include "field_text.hpp"
@@ -79,6 +80,28 @@ double point_distance_ft(std::string_view typed) {
                               std::to_string(n_orders) + ", which ends " +
                               text::rounded(end_ft, 1) + " ft downstream of the drop)");
     return *at;
+}
+
+std::vector<PointOption> read_point_options(const std::vector<std::string>& typed) {
+    if (typed.size() > casefile::max_points)
+        throw InputProblem("--at is given " + std::to_string(typed.size()) + " times: at most " +
+                           std::to_string(casefile::max_points) + " points of interest");
+    std::vector<PointOption> points;
+    points.reserve(typed.size());
+    for (const std::string& t : typed) {
+        PointOption p;
+        const std::size_t eq = t.rfind('=');
+        p.at = eq == std::string::npos ? t : t.substr(eq + 1);
+        if (eq != std::string::npos && eq > 0) p.name = t.substr(0, eq);
+        if (p.name) {
+            if (const auto problem = casefile::points_problem({{*p.name, ""}}))
+                throw InputProblem("--at: the name " + quoted_echo(*p.name) + " is " +
+                                   problem->problem());
+        }
+        p.feet = point_distance_ft(p.at);
+        points.push_back(std::move(p));
+    }
+    return points;
 }
 
 bool json_asked(int argc, const char* const* argv) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace solmet::cli {
 
@@ -28,6 +29,21 @@ std::function<std::string(std::string&)> whole_number(std::uint64_t low, std::ui
 // text::smallest_positive) or beyond the end of the largest river the model
 // covers.
 double point_distance_ft(std::string_view typed);
+
+// One --at of `point`, `range` or `run`: FEET, or NAME=FEET (the name is the
+// text before the last "="; an empty one is no name). FEET as
+// point_distance_ft reads it, and `at` the distance exactly as typed.
+struct PointOption {
+    std::optional<std::string> name;
+    std::string at;
+    double feet = 0;
+};
+
+// The --at options in the order given. Throws InputProblem for more than
+// casefile::max_points of them or a name longer than casefile::
+// max_point_name_chars (a case keeps no more), and as point_distance_ft does
+// for each distance (the message quotes the distance).
+std::vector<PointOption> read_point_options(const std::vector<std::string>& typed);
 
 // Whether the command line asks for JSON output: --json, --format json or
 // --format=json among the arguments (before a "--").

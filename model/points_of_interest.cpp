@@ -10,25 +10,28 @@ namespace solmet {
 std::vector<PointHistory> point_histories(const SpillTrace& trace, const std::vector<double>& x_m) {
     std::vector<PointHistory> out;
     out.reserve(x_m.size());
+    CarriedRecords carried;
     for (const double x : x_m)
-        out.push_back(point_history(trace, x));
+        out.push_back(point_history(trace, x, carried));
     return out;
 }
 
 std::vector<PointHistory> point_landmarks(const SpillTrace& trace, const std::vector<double>& x_m) {
     std::vector<PointHistory> out;
     out.reserve(x_m.size());
+    CarriedRecords carried;
     for (const double x : x_m)
-        out.push_back(point_landmarks(trace, x));
+        out.push_back(point_landmarks(trace, x, carried));
     return out;
 }
 
 std::vector<PointOutcome> point_outcomes(const SpillTrace& trace, const std::vector<double>& x_m) {
     std::vector<PointOutcome> out(x_m.size());
+    CarriedRecords carried; // the orders beyond the march, routed once for all the points
     for (std::size_t i = 0; i < x_m.size(); ++i) {
         PointOutcome& o = out[i];
         try {
-            const PointHistory h = point_landmarks(trace, x_m[i]);
+            const PointHistory h = point_landmarks(trace, x_m[i], carried);
             o.reaches = h.reaches;
             o.t_peak = h.t_peak;
             o.C_peak = h.C_peak;

@@ -69,6 +69,9 @@ const std::vector<AlongOrder> march_points{
     {"BeyondTheReachOrder6", 6, 0.5},
     {"TwoOrdersBeyondTheMarch", 7, 0.3},
     {"EndOfOrderTen", 10, 1},
+    // Back up after the farthest: the records carried beyond the march for
+    // the points above serve it.
+    {"BackInOrder8AfterOrderTen", 8, 0.9},
 };
 
 std::vector<double> distances(const std::vector<AlongOrder>& points) {

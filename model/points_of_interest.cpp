@@ -55,32 +55,44 @@ double percentile(std::vector<double>& values, double p) {
 
 } // namespace
 
-PointSpread point_spread(double x, const std::vector<const PointOutcome*>& outcomes) {
+void PointSpreadBuilder::add(const PointOutcome& o) {
+    if (!o.answered) {
+        if (refused_++ == 0) refusal_ = o.refusal;
+        return;
+    }
+    ++samples_;
+    peak_.push_back(o.C_peak);
+    if (o.reaches) {
+        ++reached_;
+        arrival_.push_back(o.arrival);
+        clear_.push_back(o.clear);
+    }
+}
+
+PointSpread PointSpreadBuilder::spread(double x) {
     PointSpread s;
     s.x = x;
-    std::vector<double> arrival, clear, peak;
-    for (const PointOutcome* o : outcomes) {
-        if (!o->answered) {
-            if (s.refused++ == 0) s.refusal = o->refusal;
-            continue;
-        }
-        ++s.samples;
-        peak.push_back(o->C_peak);
-        if (o->reaches) {
-            ++s.reached;
-            arrival.push_back(o->arrival);
-            clear.push_back(o->clear);
-        }
-    }
-    if (s.samples > 0)
-        s.reached_share = static_cast<double>(s.reached) / static_cast<double>(s.samples);
-    s.arrival_p5 = percentile(arrival, 0.05);
-    s.arrival_p50 = percentile(arrival, 0.5);
-    s.clear_p50 = percentile(clear, 0.5);
-    s.clear_p95 = percentile(clear, 0.95);
-    s.C_peak_p50 = percentile(peak, 0.5);
-    s.C_peak_p95 = percentile(peak, 0.95);
+    s.samples = samples_;
+    s.reached = reached_;
+    s.refused = refused_;
+    s.refusal = std::move(refusal_);
+    if (samples_ > 0)
+        s.reached_share = static_cast<double>(reached_) / static_cast<double>(samples_);
+    s.arrival_p5 = percentile(arrival_, 0.05);
+    s.arrival_p50 = percentile(arrival_, 0.5);
+    s.clear_p50 = percentile(clear_, 0.5);
+    s.clear_p95 = percentile(clear_, 0.95);
+    s.C_peak_p50 = percentile(peak_, 0.5);
+    s.C_peak_p95 = percentile(peak_, 0.95);
+    *this = PointSpreadBuilder{};
     return s;
+}
+
+PointSpread point_spread(double x, const std::vector<const PointOutcome*>& outcomes) {
+    PointSpreadBuilder b;
+    for (const PointOutcome* o : outcomes)
+        b.add(*o);
+    return b.spread(x);
 }
 
 } // namespace solmet

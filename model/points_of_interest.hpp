@@ -59,4 +59,18 @@ std::vector<PointOutcome> point_outcomes(const SpillTrace& trace, const std::vec
 // in sample order (refusal taken from the first refused).
 PointSpread point_spread(double x, const std::vector<const PointOutcome*>& outcomes);
 
+// point_spread gathered one sample at a time, in sample order, keeping only
+// what the percentiles need: at most three doubles a sample (arrival and
+// clear when reached, the peak when answered) and the first refusal.
+class PointSpreadBuilder {
+  public:
+    void add(const PointOutcome& o);
+    PointSpread spread(double x); // leaves the builder empty
+
+  private:
+    std::vector<double> arrival_, clear_, peak_;
+    std::size_t samples_ = 0, reached_ = 0, refused_ = 0;
+    std::string refusal_;
+};
+
 } // namespace solmet

@@ -166,7 +166,7 @@ struct RangeOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Keep every sample's inputs and outcome in RangeResult::outcomes (a few
     // hundred bytes a sample). Without them a run holds two doubles for each
-    // sample that ran (and its outcome at each point of interest), the Latin
+    // sample that ran (and up to three more a point of interest), the Latin
     // hypercube's strata (4 bytes a sample and input) and one block of
     // samples' inputs at a time, so that a long run needs memory in
     // proportion to the results it keeps.

@@ -162,6 +162,9 @@ class AppWindow : public QMainWindow {
     bool refuseEmptyReport();
     void handlePrint();
     void handleIncidentDetails();
+    // The points table's clock from the incident's date and time of the drop:
+    // clock times when it reads as one, elapsed times otherwise.
+    void showIncidentClock();
     void handleCopyResults();
     void handleRanges();
 

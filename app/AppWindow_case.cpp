@@ -5,6 +5,8 @@
 
 #include "AppWindow.hpp"
 
+#include "clock_time.hpp"
+
 #include "HistoryPlot.hpp"
 #include "IncidentDialog.hpp"
 #include "ProfilePlot.hpp"
@@ -176,15 +178,19 @@ void AppWindow::resetCase() {
     // The point of interest and the range's settings belong to the case set
     // aside.
     results_panel->setPointText({});
+    results_panel->setPoints({});
     range_settings.reset();
     stored_results.reset();
     case_incident = {};
+    showIncidentClock();
 }
 
 solmet::casefile::Case AppWindow::currentCase() const {
     solmet::casefile::Case c =
         solmet::app::collect_case(*ui, products, case_incident, programVersion());
     c.point_ft = results_panel->pointText().toStdString();
+    for (const solmet::app::PointsTable::Point& p : results_panel->points())
+        c.points.push_back({p.name.toStdString(), p.at.toStdString()});
     c.ranges = range_settings;
     return c;
 }
@@ -298,9 +304,14 @@ bool AppWindow::openCase(const QString& path) {
         resetCase();
         solmet::app::type_case(*ui, c, products);
         case_incident = c.incident;
+        showIncidentClock();
         range_settings = c.ranges;
         // Before Compute Length, which computes the point's history with it.
         results_panel->setPointText(QString::fromStdString(c.point_ft));
+        QList<solmet::app::PointsTable::Point> points;
+        for (const solmet::casefile::PointOfInterest& p : c.points)
+            points.append({QString::fromStdString(p.name), QString::fromStdString(p.at)});
+        results_panel->setPoints(points);
         // The results are computed again by this program rather than taken
         // from the file; a refusal or a model error shows as it would for
         // the user's click.
@@ -413,8 +424,13 @@ void AppWindow::handleIncidentDetails() {
     const solmet::casefile::Incident changed = dialog.incident();
     if (changed == case_incident) return;
     case_incident = changed;
+    showIncidentClock();
     markModified();
     updateTitle(); // the plots' export names follow the incident
+}
+
+void AppWindow::showIncidentClock() {
+    results_panel->setClock(solmet::text::drop_time(case_incident.datetime));
 }
 
 solmet::app::ReportContent AppWindow::reportContent() const {

@@ -143,6 +143,9 @@ void AppWindow::startRanges(const solmet::RunRanges& ranges, std::size_t samples
     options.samples = samples;
     options.seed = seed;
     options.cancel = run.cancel.get();
+    // Each sample reads the points of the table from its own run.
+    for (const double x_ft : results_panel->pointsTable()->distancesFt())
+        options.points_m.push_back(x_ft * solmet::ft2m);
     options.progress = [this](std::size_t done, std::size_t) {
         // From a worker thread: the bar is found and moved on the GUI thread.
         // A run's reports all arrive before its end, and no other run starts

@@ -72,6 +72,8 @@ void AppWindow::buildResultsPanel() {
     // The point of interest is part of the case: marked as typed, saved with
     // it.
     connect(results_panel, &solmet::app::ResultsPanel::pointEdited, this, &AppWindow::markModified);
+    connect(results_panel, &solmet::app::ResultsPanel::pointsEdited, this,
+            &AppWindow::markModified);
     connect(results_panel, &solmet::app::ResultsPanel::pointMarkChanged, this,
             &AppWindow::showMarkReason);
 }

@@ -127,6 +127,13 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     point_note = rows[QStringLiteral("label_pointNote")].value;
     layout->addWidget(point);
 
+    auto* points = new QGroupBox(QStringLiteral("Points of interest"), this);
+    points->setObjectName(QStringLiteral("groupBox_points"));
+    auto* points_layout = new QVBoxLayout(points);
+    points_table = new PointsTable(points);
+    points_layout->addWidget(points_table);
+    layout->addWidget(points);
+
     history_plot = new HistoryPlot(this);
     history_plot->setMinimumHeight(11 * line);
     namePlot(history_plot,
@@ -150,10 +157,25 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
                                      "Enter computes. A click on the profile sets it too."));
         emit pointMarkChanged(point_label_text, reason);
     });
+    // A click on the profile sets the point field, as it always did, and
+    // keeps the point as a row of the table too (to be named there), with
+    // the history just computed: the provider is asked once.
     connect(profile_plot, &ProfilePlot::pointPicked, this, [this](double x_ft) {
         setPoint(x_ft);
         emit pointEdited();
+        if (!has_run) return;
+        std::optional<PointHistory> known;
+        if (point_history) known = PointHistory(*point_history);
+        points_table->addPoint({QString(), point_field->text()}, known);
+        emit pointsEdited();
     });
+    points_table->setProvider([this](double x_ft) -> std::optional<PointHistory> {
+        if (!has_run || !provider) return std::nullopt;
+        return provider(x_ft);
+    });
+    connect(points_table, &PointsTable::pointsEdited, this, &ResultsPanel::pointsEdited);
+    connect(points_table, &PointsTable::markChanged, this, &ResultsPanel::pointMarkChanged);
+    connect(points_table, &PointsTable::pointChosen, this, &ResultsPanel::choosePoint);
 
     clear();
     clearRange();
@@ -204,6 +226,7 @@ void ResultsPanel::showRun(const RunFigures& f, const ProfileData& profile) {
     clearPoint();
     if (const auto x = text::parse_number(point_field->text().toStdString()))
         computePointAt(*x, false);
+    points_table->refresh();
 }
 
 void ResultsPanel::showStoredNote(const QString& note) {
@@ -219,6 +242,7 @@ void ResultsPanel::clear() {
     profile_plot->clear();
     describePlot(profile_plot, QString());
     clearPoint();
+    points_table->refresh(); // without a calculation: the rows keep their points only
 }
 
 void ResultsPanel::clearPoint() {
@@ -277,6 +301,30 @@ void ResultsPanel::showPointResult(const HistoryData& h) {
     history_plot->setHistory(h);
     describePlot(history_plot, spokenFigures(point_note->parentWidget()));
     profile_plot->setPointMark(h.distance_ft);
+}
+
+void ResultsPanel::choosePoint(double x_ft, const std::optional<PointHistory>& history) {
+    // The field shows the row's distance in feet; whole feet when it is
+    // whole, every digit otherwise, so that the field computes the same point.
+    const std::string shown =
+        x_ft == std::nearbyint(x_ft) ? text::whole(x_ft) : text::shortest(x_ft);
+    if (point_field->text() != qs(shown)) {
+        point_field->setText(qs(shown));
+        emit pointEdited();
+    }
+    clearPoint();
+    if (!history) {
+        if (!has_run) {
+            point_note->setText(QStringLiteral(
+                "Compute Length first: the point's history belongs to a calculation."));
+        }
+        return;
+    }
+    if (const auto* refusal = std::get_if<std::string>(&*history)) {
+        point_note->setText(qs(*refusal));
+        return;
+    }
+    showPointResult(std::get<HistoryData>(*history));
 }
 
 void ResultsPanel::showError(const QString& text) {
@@ -378,6 +426,7 @@ void ResultsPanel::showRange(const RangeData& range) {
     range_failures->setVisible(!reasons.isEmpty());
     fill_range_plots(range, *reach_range_plot, *exposure_range_plot);
     range_box->setVisible(true);
+    points_table->setRange(range);
 }
 
 void ResultsPanel::showRangeNote(const QString& note) {
@@ -398,6 +447,7 @@ void ResultsPanel::clearRange() {
     reach_range_plot->clear();
     exposure_range_plot->clear();
     range_box->setVisible(false);
+    points_table->setRange(std::nullopt);
 }
 
 QList<QPair<QString, QString>> ResultsPanel::rangeLines() const {

@@ -4,7 +4,8 @@
 // reads best in, what the model took),
 // the profile of peak concentration along the stream, and the history at a
 // point of interest chosen by typing its distance (Enter computes) or by
-// clicking the profile.
+// clicking the profile, and the table of points of interest (PointsTable)
+// with a row per point, its history shown when the row is selected.
 //
 // The panel computes nothing: the window hands it the figures and the profile
 // of a calculation, and a provider that answers the history at a point. Like
@@ -12,6 +13,7 @@
 // clears it whenever it clears the reach length, and an edit of the point
 // clears the point's results.
 
+#include "PointsTable.hpp"
 #include "plot_data.hpp"
 #include "range_data.hpp"
 #include "report_text.hpp"
@@ -73,6 +75,16 @@ class ResultsPanel : public QWidget {
     // the figures at clear().
     void showStoredNote(const QString& note);
 
+    // The table of points of interest. Its rows follow the calculation shown:
+    // computed at showRun(), emptied of results at clear(); their distances
+    // and names are the user's and stay.
+    PointsTable* pointsTable() const { return points_table; }
+    QList<PointsTable::Point> points() const { return points_table->points(); }
+    void setPoints(const QList<PointsTable::Point>& points) { points_table->setPoints(points); }
+    // How the table writes times: on the clock of the incident's drop time,
+    // or after the drop (nullopt).
+    void setClock(const TableClock& clock) { points_table->setClock(clock); }
+
     ProfilePlot* profilePlot() const { return profile_plot; }
     HistoryPlot* historyPlot() const { return history_plot; }
 
@@ -100,6 +112,8 @@ class ResultsPanel : public QWidget {
     // The point field's red mark changed: its label and the reason, empty
     // when the mark went away.
     void pointMarkChanged(const QString& label, const QString& reason);
+    // The user added, removed, moved or edited a row of the points table.
+    void pointsEdited();
 
   public slots:
     // What Enter in the point field does: reads the distance, asks the
@@ -113,6 +127,9 @@ class ResultsPanel : public QWidget {
     void clearPoint();
     void showPointResult(const HistoryData& history);
     void showError(const QString& text);
+    // A row of the points table chosen: it becomes the point of interest,
+    // with the history the row already holds.
+    void choosePoint(double x_ft, const std::optional<PointHistory>& history);
     void buildRangeSection();
     // Rows of label and value in a form layout, one per line of `lines`
     // (their names and labels), hidden while their value is empty.
@@ -136,6 +153,7 @@ class ResultsPanel : public QWidget {
     QLabel* point_note;
     QLabel* stored_note;
     HistoryPlot* history_plot;
+    PointsTable* points_table;
 
     bool has_range = false;
     RangeData range_data;

@@ -2,6 +2,7 @@
 // stream's width, depth and velocity, 200 samples each: the time a user waits
 // for a range. Threads as OMP_NUM_THREADS gives them.
 
+#include "spill_driver.hpp"
 #include "uncertainty_range.hpp"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,29 @@ void BM_RangeMarch(benchmark::State& state) {
                       Range::fixed(100), 22.5});
 }
 
+// The march with 10 points of interest, from the starting reach to two
+// orders beyond the affected reach: the table of plausible extremes a user
+// waits for. The points are read from each sample's own run.
+void BM_RangeMarchPoints(benchmark::State& state) {
+    const ReachRanges in{Range::fixed(1000), pm30(4),           pm30(1), pm30(1),
+                         std::nullopt,       Range::fixed(100), 22.5};
+    solmet::RangeOptions options;
+    options.samples = 200;
+    options.threads = static_cast<int>(state.range(0));
+    options.keep_outcomes = false; // as the command line runs it
+    const double mi = 5280 * solmet::ft2m;
+    // Orders 1 and 2, 3, 4, 5 (the march, which ends 48.5 mi down), 6 and 7.
+    options.points_m = {0.5 * mi, 1 * mi,  3 * mi,  5 * mi,  11 * mi,
+                        20 * mi,  30 * mi, 48 * mi, 60 * mi, 150 * mi};
+    for (auto _ : state) {
+        const solmet::RangeResult r = solmet::run_uncertainty_range(in, options);
+        if (r.failed != 0) throw std::runtime_error("a sample of the benchmark failed");
+        benchmark::DoNotOptimize(r.points.back().C_peak_p95);
+    }
+    state.counters["samples"] = 200;
+    state.counters["points"] = 10;
+}
+
 // kB from a line of /proc/self/status ("VmHWM:", "VmRSS:").
 double status_kb(const char* key) {
     std::ifstream status("/proc/self/status");
@@ -84,6 +108,13 @@ BENCHMARK(BM_RangeMemory)
 
 BENCHMARK(BM_RangeNoMarch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RangeMarch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_RangeMarchPoints)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
 

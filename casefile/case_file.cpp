@@ -232,7 +232,75 @@ void get_point_and_ranges(const json& doc, Case& c) {
     c.ranges = std::move(settings);
 }
 
+std::string point_place(std::size_t i) {
+    return "points_of_interest[" + std::to_string(i) + "]";
+}
+
+// Why the text of one point's `key` is too long, or nullopt.
+std::optional<CaseFileError> point_text_problem(std::size_t i, const char* key,
+                                                const std::string& text) {
+    const std::size_t limit =
+        std::string_view(key) == "name" ? max_point_name_chars : max_point_at_chars;
+    const std::size_t count = characters(text);
+    if (count <= limit) return std::nullopt;
+    const std::string problem = std::to_string(count) + " characters, more than the " +
+                                std::to_string(limit) + " a case keeps";
+    return CaseFileError("\"" + std::string(key) + "\" in \"" + point_place(i) + "\" is " +
+                             problem + ".",
+                         point_place(i) + "." + key, problem);
+}
+
+CaseFileError too_many_points(std::size_t n) {
+    const std::string problem = std::to_string(n) + " points, more than the " +
+                                std::to_string(max_points) + " a case keeps";
+    return CaseFileError("\"points_of_interest\" holds " + problem + ".", "points_of_interest",
+                         problem);
+}
+
+void put_points(json& doc, const Case& c) {
+    if (c.points.empty()) return;
+    json list = json::array();
+    for (const PointOfInterest& p : c.points)
+        list.push_back({{"name", p.name}, {"at", p.at}});
+    doc["points_of_interest"] = std::move(list);
+}
+
+void get_points(const json& doc, Case& c) {
+    const json* list = member(doc, "points_of_interest");
+    if (!list) return;
+    if (!list->is_array()) {
+        const std::string problem =
+            "must be a list of points, not " + std::string(list->type_name());
+        throw CaseFileError("\"points_of_interest\" " + problem + ".", "points_of_interest",
+                            problem);
+    }
+    if (list->size() > max_points) throw too_many_points(list->size());
+    c.points.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& item = (*list)[i];
+        const std::string where = point_place(i);
+        if (!item.is_object()) {
+            const std::string problem = "must be an object with a name and a distance, not " +
+                                        std::string(item.type_name());
+            throw CaseFileError("\"" + where + "\" " + problem + ".", where, problem);
+        }
+        PointOfInterest p{text_of(item, "name", where), text_of(item, "at", where)};
+        if (auto e = point_text_problem(i, "name", p.name)) throw *e;
+        if (auto e = point_text_problem(i, "at", p.at)) throw *e;
+        c.points.push_back(std::move(p));
+    }
+}
+
 } // namespace
+
+std::optional<CaseFileError> points_problem(const std::vector<PointOfInterest>& points) {
+    if (points.size() > max_points) return too_many_points(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (auto e = point_text_problem(i, "name", points[i].name)) return e;
+        if (auto e = point_text_problem(i, "at", points[i].at)) return e;
+    }
+    return std::nullopt;
+}
 
 CaseFileError::CaseFileError(const std::string& message, std::string field, std::string problem,
                              std::string detail)
@@ -271,6 +339,7 @@ std::optional<std::string> coordinate_problem(std::string_view text, bool latitu
 }
 
 std::string write_case(const Case& c) {
+    if (auto e = points_problem(c.points)) throw *e;
     json doc = json::object();
     doc["format"] = format_name;
     doc["version"] = format_version;
@@ -294,6 +363,7 @@ std::string write_case(const Case& c) {
     }
     doc["results"] = std::move(results);
     put_point_and_ranges(doc, c);
+    put_points(doc, c);
     // Texts are kept byte for byte; invalid UTF-8 typed into a field is
     // replaced rather than making the whole case unwritable.
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -364,6 +434,7 @@ Case read_case(std::string_view bytes) {
         if (!t.empty()) c.results[k] = std::move(t);
     }
     get_point_and_ranges(doc, c);
+    get_points(doc, c);
     return c;
 }
 

@@ -9,11 +9,14 @@
 //    "incident": {"name": "...", "latitude": "44.05", ...},
 //    "results": {"area_ft2": "300.0", "load_lb": "20.0", ...},
 //    "point_of_interest_ft": "30000",
+//    "points_of_interest": [{"name": "Town intake", "at": "15840"},
+//                           {"name": "Hatchery", "at": "11 mi"}],
 //    "ranges": {"low": {"width_ft": "3"}, "high": {"width_ft": "5"},
 //               "samples": "200", "seed": "20260615"}}
 //
-// The point of interest and the ranges are optional keys of version 1: a file
-// without them opens as before, and an older release passes them over.
+// The point of interest, the points of interest and the ranges are optional
+// keys of version 1: a file without them opens as before, and an older
+// release passes them over.
 
 #include <array>
 #include <cstddef>
@@ -23,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace solmet::casefile {
 
@@ -68,6 +72,23 @@ struct RangeSettings {
     bool operator==(const RangeSettings&) const = default;
 };
 
+// A point downstream that someone must be told about (a town's intake, a
+// hatchery): its name as typed, and its distance exactly as typed ("15840",
+// "3 mi"; read by text::parse_point_distance when it is used).
+struct PointOfInterest {
+    std::string name;
+    std::string at;
+
+    bool operator==(const PointOfInterest&) const = default;
+};
+
+// The most points a case keeps, and the longest name and distance texts, in
+// characters: a table an advisor reads, and a bound on what a hostile file
+// can make the reader hold.
+inline constexpr std::size_t max_points = 100;
+inline constexpr std::size_t max_point_name_chars = 500;
+inline constexpr std::size_t max_point_at_chars = 100;
+
 struct Case {
     std::string shape;                         // the shape list's text ("Rectangle"), "" for none
     std::string product;                       // the product's catalogue name, "" for none
@@ -77,6 +98,7 @@ struct Case {
     std::string program;                        // program and version that computed the results
     std::string point_ft;                // point of interest, ft downstream, as typed ("" none)
     std::optional<RangeSettings> ranges; // the range's settings, when the case has any
+    std::vector<PointOfInterest> points; // points of interest, in the order given
 
     bool operator==(const Case&) const = default;
 };
@@ -121,10 +143,16 @@ inline constexpr std::size_t max_notes_chars = 20000;
 // "120000 characters, more than the 20000 a case keeps".
 std::optional<std::string> incident_text_problem(std::string_view key, std::string_view text);
 
+// Why the points of `c` cannot be kept, as CaseFileError would give it, or
+// nullopt: more than max_points, or a name or distance longer than its limit.
+// For a window to check before it saves.
+std::optional<CaseFileError> points_problem(const std::vector<PointOfInterest>& points);
+
 // The case as JSON text (UTF-8, indented, ending in a newline). Whatever it
 // writes, read_case reads back: a case whose text would be larger than
-// max_bytes (an input typed a megabyte long) throws CaseFileError instead,
-// naming its longest text.
+// max_bytes (an input typed a megabyte long), or points beyond their limits
+// (points_problem), throws CaseFileError instead, naming its longest text or
+// the point at fault.
 std::string write_case(const Case& c);
 
 // Reads a case file's bytes. Throws CaseFileError for more than max_bytes,
@@ -132,9 +160,10 @@ std::string write_case(const Case& c);
 // JSON nested deeper than a case ever is, duplicate keys, a document that is
 // not a solmet-case, a version newer than format_version (however large), a
 // value of the wrong type (every value is text), or a latitude or longitude
-// that is not a number within its range, or range settings that are not
-// texts in objects. Keys it does not know are passed
-// over.
+// that is not a number within its range, range settings that are not
+// texts in objects, or points of interest that are not a list of at most
+// max_points objects of texts within their lengths ("points_of_interest[2].name"
+// names the one at fault). Keys it does not know are passed over.
 Case read_case(std::string_view bytes);
 
 // "1048577 bytes": a size as the messages about files give it.

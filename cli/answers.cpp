@@ -1,8 +1,8 @@
 #include "answers.hpp"
 
 #include "field_text.hpp"
-#include "readable.hpp"
 #include "profile.hpp"
+#include "readable.hpp"
 
 #include <algorithm>
 #include <cmath>

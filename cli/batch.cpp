@@ -51,54 +51,6 @@ std::string json_line(const Json& answer) {
     return json_text(with_schema(answer)) + "\n";
 }
 
-// A plain decimal number, signed or not, with or without an exponent ("-3",
-// "+2.5", "1e-3"): a spreadsheet reads it as the number it is.
-bool plain_number(std::string_view t) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-            ++i;
-        return i - from;
-    };
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == t.size();
-}
-
-// A text cell as a spreadsheet will take it. A cell that starts like a
-// formula (=, +, -, @, or a tab or carriage return before one) would be run
-// by a spreadsheet opening the answers: a leading quote makes it text. A
-// plain number that starts with a sign ("-3") is no formula and stays as it
-// is. Other control characters are written escaped, never raw; line breaks
-// and tabs inside a cell stay, quoted.
-std::string csv_text(std::string_view text) {
-    std::string cell;
-    if (!text.empty() &&
-        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
-        !plain_number(text)) {
-        cell.push_back('\'');
-    }
-    for (const char c : text) {
-        if (is_control(c) && c != '\t' && c != '\n' && c != '\r') {
-            cell += echo(std::string_view(&c, 1));
-        } else {
-            cell.push_back(c);
-        }
-    }
-    return cell;
-}
-
 std::string csv_cell(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null:

@@ -7,6 +7,7 @@
 #include "echo.hpp"
 #include "field_text.hpp"
 #include "file_access.hpp"
+#include "point_distance.hpp"
 #include "std_stream.hpp"
 #include "visible.hpp"
 
@@ -111,7 +112,8 @@ casefile::Case run_case(const nlohmann::json& record, const RunInputs& in, const
 bool saves_to_standard_output(const std::string& path) {
     if (names_std_stream(path)) return true;
     try {
-        return casefile::output_target(path, {.standard_output = true, .input = {}}).standard_output;
+        return casefile::output_target(path, {.standard_output = true, .input = {}})
+            .standard_output;
     } catch (const casefile::FileError&) {
         return false; // save_case_file says why
     }
@@ -121,7 +123,8 @@ void save_case_file(const std::string& path, const casefile::Case& c) {
     const std::string shown_name = text::visible(file_shown(path, true));
     try {
         const std::string bytes = casefile::write_case(c);
-        casefile::write_output(casefile::output_target(path, {.standard_output = true, .input = {}}), bytes);
+        casefile::write_output(
+            casefile::output_target(path, {.standard_output = true, .input = {}}), bytes);
     } catch (const casefile::FileError& e) {
         throw CaseProblem("cannot save " + shown_name + ": " + e.what());
     } catch (const casefile::CaseFileError& e) {
@@ -203,6 +206,33 @@ std::string hours_minutes_text(double hours) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%lld:%02lld", m / 60, m % 60);
     return buf;
+}
+
+std::string describe_case_points(const std::vector<casefile::PointOfInterest>& points) {
+    if (points.empty()) return {};
+    std::string s = "points of interest:\n";
+    for (const casefile::PointOfInterest& p : points) {
+        s += "  " + (p.name.empty() ? std::string("(no name)") : echo(p.name)) + ": ";
+        const text::PointDistance d = text::parse_point_distance(p.at);
+        if (!d.feet) {
+            s += quoted_echo(p.at) + " (" + d.refusal->message + ")\n";
+            continue;
+        }
+        const bool plain = text::parse_number(p.at).has_value();
+        s += plain ? text::shortest(*d.feet) + " ft\n"
+                   : echo(p.at) + " (" + text::shortest(*d.feet) + " ft)\n";
+    }
+    return s;
+}
+
+nlohmann::ordered_json case_points_json(const std::vector<casefile::PointOfInterest>& points) {
+    Json list = Json::array();
+    for (const casefile::PointOfInterest& p : points) {
+        const text::PointDistance d = text::parse_point_distance(p.at);
+        list.push_back(
+            {{"name", p.name}, {"at", p.at}, {"distance_ft", d.feet ? Json(*d.feet) : Json()}});
+    }
+    return list;
 }
 
 } // namespace solmet::cli

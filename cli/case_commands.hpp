@@ -79,6 +79,17 @@ RunInputs case_run_inputs(const casefile::Case& c, const std::string& path);
 std::optional<std::string> results_mismatch(const casefile::Case& c, const RunResult& out,
                                             const std::string& path);
 
+// The points of interest a case keeps, as `open` lists them: a line each,
+// "points of interest:" before them, the name (made visible, cut short) and
+// the distance as typed, with its feet when it was typed in miles
+// ("Hatchery: 11 mi (58080 ft)"); a distance that cannot be read says why.
+// "" for a case without points.
+std::string describe_case_points(const std::vector<casefile::PointOfInterest>& points);
+
+// The same as JSON: a list of {name, at, distance_ft (null when the text is
+// not a distance)}.
+nlohmann::ordered_json case_points_json(const std::vector<casefile::PointOfInterest>& points);
+
 // Readable forms of the results panel: a length of reach in miles or in
 // kilometres with two decimals ("1.25"), and the exposure time in hours and
 // minutes, rounded to the minute ("2:05"). Arguments in feet and hours; a

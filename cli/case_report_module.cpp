@@ -1,6 +1,7 @@
 #include "case_report.hpp"
 
 #include "case_commands.hpp"
+#include "point_distance.hpp"
 #include "range_settings.hpp"
 #include "report_content.hpp"
 #include "report_text.hpp"
@@ -35,6 +36,12 @@ std::optional<app::RangeData> case_range(const casefile::Case& c) {
     RangeOptions options;
     options.samples = request.samples;
     options.seed = request.seed;
+    // Each sample reads the case's points of interest from its own run, as
+    // the window's range does with its table's.
+    for (const casefile::PointOfInterest& p : c.points) {
+        const text::PointDistance at = text::parse_point_distance(p.at);
+        if (at.feet) options.points_m.push_back(*at.feet * ft2m);
+    }
     const RangeInputs in(request.ranges);
     return app::range_data(run_uncertainty_range(in, options), in, request.seed);
 }

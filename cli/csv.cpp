@@ -1,8 +1,35 @@
 #include "csv.hpp"
 
+#include "echo.hpp"
+
 namespace solmet::cli {
 
 namespace {
+
+// A plain decimal number, signed or not, with or without an exponent ("-3",
+// "+2.5", "1e-3"): a spreadsheet reads it as the number it is.
+bool plain_number(std::string_view t) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
+}
 
 bool ends_record(int c) {
     return c == std::char_traits<char>::eof() || c == '\n' || c == '\r';
@@ -117,6 +144,23 @@ std::string csv_row(const std::vector<std::string>& fields) {
     }
     row.push_back('\n');
     return row;
+}
+
+std::string csv_text(std::string_view text) {
+    std::string cell;
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+        !plain_number(text)) {
+        cell.push_back('\'');
+    }
+    for (const char c : text) {
+        if (is_control(c) && c != '\t' && c != '\n' && c != '\r') {
+            cell += echo(std::string_view(&c, 1));
+        } else {
+            cell.push_back(c);
+        }
+    }
+    return cell;
 }
 
 } // namespace solmet::cli

@@ -51,4 +51,12 @@ std::string csv_row(const std::vector<std::string>& fields);
 // a line break or leading or trailing blanks.
 std::string csv_field(std::string_view field);
 
+// A text cell as a spreadsheet will take it. A cell that starts like a
+// formula (=, +, -, @, or a tab or carriage return before one) would be run
+// by a spreadsheet opening the answers: a leading quote makes it text. A
+// plain number that starts with a sign ("-3") is no formula and stays as it
+// is. Other control characters are written escaped, never raw; line breaks
+// and tabs inside a cell stay, quoted. Give the result to csv_row.
+std::string csv_text(std::string_view text);
+
 } // namespace solmet::cli

@@ -1,8 +1,10 @@
 #include "option_rules.hpp"
 
+#include "case_file.hpp"
 #include "echo.hpp"
 #include "field_check.hpp"
 #include "field_text.hpp"
+#include "point_distance.hpp"
 #include "point_history.hpp"
 #include "record.hpp"
 #include "stream_order.hpp"
@@ -31,23 +33,75 @@ std::function<std::string(std::string&)> whole_number(std::uint64_t low, std::ui
 }
 
 double point_distance_ft(std::string_view typed) {
-    const std::optional<double> at = text::parse_number(typed);
-    if (!at) throw InputProblem("--at: " + quoted_echo(typed) + " is not a number of feet");
-    if (!std::isfinite(*at) || !(*at > 0))
-        throw InputOutOfRange("--at must be a positive distance downstream of the drop, in feet, "
-                              "not " +
-                              quoted_echo(typed));
-    if (*at < text::smallest_positive)
-        throw InputOutOfRange("--at: " + quoted_echo(typed) +
-                              " ft is too close to the drop to compute: give at least " +
-                              text::shortest(text::smallest_positive) + " ft");
+    const auto not_positive = [&] {
+        return InputOutOfRange("--at must be a positive distance downstream of the drop, in "
+                               "feet, not " +
+                               quoted_echo(typed));
+    };
+    // A plain number is quoted back with its unit, feet; a text with its own
+    // unit as typed.
+    const auto too_close = [&](const char* unit) {
+        return InputOutOfRange("--at: " + quoted_echo(typed) + unit +
+                               " is too close to the drop to compute: give at least " +
+                               text::shortest(text::smallest_positive) + " ft");
+    };
+    std::optional<double> at = text::parse_number(typed);
+    const char* unit = " ft";
+    if (!at) {
+        // A distance with its unit ("3 mi", "15840 ft"), by the rule every
+        // front end reads a point's distance with; the faults it shares with
+        // a plain number keep the plain number's words.
+        const text::PointDistance d = text::parse_point_distance(typed, "--at");
+        unit = "";
+        if (d.refusal) {
+            const std::string& m = d.refusal->message;
+            switch (d.refusal->fault) {
+            case text::DistanceFault::unknown_unit:
+                throw InputProblem(m.substr(0, m.size() - 1)); // without its full stop
+            case text::DistanceFault::not_finite:
+            case text::DistanceFault::not_positive:
+                throw not_positive();
+            case text::DistanceFault::too_small:
+                throw too_close(unit);
+            case text::DistanceFault::empty:
+            case text::DistanceFault::not_a_number:
+                break;
+            }
+            throw InputProblem("--at: " + quoted_echo(typed) + " is not a number of feet");
+        }
+        at = d.feet;
+    }
+    if (!std::isfinite(*at) || !(*at > 0)) throw not_positive();
+    if (*at < text::smallest_positive) throw too_close(unit);
     const double end_ft = order_end(n_orders) / ft2m;
     if (*at * ft2m > order_end(n_orders))
-        throw InputOutOfRange("--at: " + quoted_echo(typed) +
-                              " ft lies beyond the largest river the model covers (stream order " +
+        throw InputOutOfRange("--at: " + quoted_echo(typed) + unit +
+                              " lies beyond the largest river the model covers (stream order " +
                               std::to_string(n_orders) + ", which ends " +
                               text::rounded(end_ft, 1) + " ft downstream of the drop)");
     return *at;
+}
+
+std::vector<PointOption> read_point_options(const std::vector<std::string>& typed) {
+    if (typed.size() > casefile::max_points)
+        throw InputProblem("--at is given " + std::to_string(typed.size()) + " times: at most " +
+                           std::to_string(casefile::max_points) + " points of interest");
+    std::vector<PointOption> points;
+    points.reserve(typed.size());
+    for (const std::string& t : typed) {
+        PointOption p;
+        const std::size_t eq = t.rfind('=');
+        p.at = eq == std::string::npos ? t : t.substr(eq + 1);
+        if (eq != std::string::npos && eq > 0) p.name = t.substr(0, eq);
+        if (p.name) {
+            if (const auto problem = casefile::points_problem({{*p.name, ""}}))
+                throw InputProblem("--at: the name " + quoted_echo(*p.name) + " is " +
+                                   problem->problem());
+        }
+        p.feet = point_distance_ft(p.at);
+        points.push_back(std::move(p));
+    }
+    return points;
 }
 
 bool json_asked(int argc, const char* const* argv) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace solmet::cli {
 
@@ -21,12 +22,28 @@ namespace solmet::cli {
 std::function<std::string(std::string&)> whole_number(std::uint64_t low, std::uint64_t high);
 
 // --at as typed: a distance downstream of the upstream end of the drop, in
-// feet. Returns it in feet. Throws InputProblem for a text that is not a
-// number, and InputOutOfRange, echoing the text as typed, for a distance
+// feet, or with its unit as text::parse_point_distance reads it ("3 mi",
+// "15840 ft"). Returns it in feet. Throws InputProblem for a text that is not
+// a number or has another unit, and InputOutOfRange, echoing the text as typed, for a distance
 // that is not finite, not above 0, too small to compute with (below
 // text::smallest_positive) or beyond the end of the largest river the model
 // covers.
 double point_distance_ft(std::string_view typed);
+
+// One --at of `point`, `range` or `run`: FEET, or NAME=FEET (the name is the
+// text before the last "="; an empty one is no name). FEET as
+// point_distance_ft reads it, and `at` the distance exactly as typed.
+struct PointOption {
+    std::optional<std::string> name;
+    std::string at;
+    double feet = 0;
+};
+
+// The --at options in the order given. Throws InputProblem for more than
+// casefile::max_points of them or a name longer than casefile::
+// max_point_name_chars (a case keeps no more), and as point_distance_ft does
+// for each distance (the message quotes the distance).
+std::vector<PointOption> read_point_options(const std::vector<std::string>& typed);
 
 // Whether the command line asks for JSON output: --json, --format json or
 // --format=json among the arguments (before a "--").

@@ -1,6 +1,7 @@
 #include "profile_answers.hpp"
 
 #include "csv.hpp"
+#include "echo.hpp"
 #include "field_text.hpp"
 
 #include <cmath>
@@ -139,6 +140,47 @@ std::string describe_point(double distance_ft, const PointHistory& h, bool with_
         s += "t (s)  C (mg/L)\n";
         for (std::size_t k = 0; k < h.t.size(); ++k)
             s += readable(h.t[k]) + "  " + readable(mg_per_l(h.C[k])) + "\n";
+    }
+    return s;
+}
+
+Json points_json(const std::vector<PointOption>& points, const std::vector<PointHistory>& histories,
+                 bool with_series) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Json item = Json::object();
+        item["schema"] = output_schema_version;
+        item["name"] = points[i].name ? Json(*points[i].name) : Json(nullptr);
+        Json one = point_json(points[i].feet, histories[i], with_series);
+        for (auto& [k, v] : one.items())
+            item[k] = std::move(v);
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+std::string points_csv(const std::vector<PointOption>& points,
+                       const std::vector<PointHistory>& histories) {
+    std::vector<std::string> header{"name"};
+    header.insert(header.end(), std::begin(point_keys), std::end(point_keys));
+    std::string s = csv_row(header);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PointHistory& h = histories[i];
+        s += csv_row({points[i].name ? csv_text(*points[i].name) : std::string(),
+                      cell(points[i].feet), std::to_string(h.order), cell(h.arrival),
+                      cell(h.t_peak), cell(mg_per_l(h.C_peak)), cell(h.clear), cell(h.duration)});
+    }
+    return s;
+}
+
+std::string describe_points(const std::vector<PointOption>& points,
+                            const std::vector<PointHistory>& histories, bool with_series) {
+    std::string s;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) s += "\n";
+        s += "point " + std::to_string(i + 1) +
+             (points[i].name ? ": " + echo(*points[i].name) : std::string()) + "\n";
+        s += describe_point(points[i].feet, histories[i], with_series);
     }
     return s;
 }

@@ -5,8 +5,10 @@
 // full precision.
 
 #include "answers.hpp"
+#include "option_rules.hpp"
 
 #include <string>
+#include <vector>
 
 namespace solmet::cli {
 
@@ -36,5 +38,23 @@ std::string point_csv(double distance_ft, const PointHistory& h, bool with_serie
 // One landmark a line; with the series then two columns of time and
 // concentration.
 std::string describe_point(double distance_ft, const PointHistory& h, bool with_series);
+
+// Several points of one run, each with its name, in the order given (as
+// `point` writes them when --at is given more than once, or with a name).
+// `histories` holds one history per point.
+
+// A list: each item {schema, name (null when none), ...point_json}, so that
+// every item reads as a one-point answer.
+Json points_json(const std::vector<PointOption>& points, const std::vector<PointHistory>& histories,
+                 bool with_series);
+
+// A header row name,distance_ft,order,... (the keys of point_json) and one row
+// a point; a name that starts like a spreadsheet formula is written as text.
+std::string points_csv(const std::vector<PointOption>& points,
+                       const std::vector<PointHistory>& histories);
+
+// describe_point for each point, under a line naming it, a blank line between.
+std::string describe_points(const std::vector<PointOption>& points,
+                            const std::vector<PointHistory>& histories, bool with_series);
 
 } // namespace solmet::cli

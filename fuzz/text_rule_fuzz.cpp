@@ -6,8 +6,11 @@
 // it must be a number text that reads back close to the value. The first
 // eight bytes are also taken as a double's bits, so the display forms see
 // every kind of double (subnormals, NaN payloads, the largest magnitudes).
+// The same text is read as a point's distance too.
 
+#include "field_check.hpp"
 #include "field_text.hpp"
+#include "point_distance.hpp"
 
 #include <bit>
 #include <cmath>
@@ -93,6 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!same(*v, expected)) fail("value differs from strtod", std::string(text));
         check_display_forms(*v);
     }
+
+    // A point's distance: a positive finite number of feet, or a refusal
+    // with its message, never both; a plain number is parse_number's value.
+    const PointDistance d = parse_point_distance(text);
+    if (d.feet.has_value() == d.refusal.has_value())
+        fail("distance and refusal", std::string(text));
+    if (d.feet && !(std::isfinite(*d.feet) && *d.feet >= smallest_positive))
+        fail("distance not positive and finite", std::string(text));
+    if (d.refusal && d.refusal->message.empty()) fail("refusal without words", std::string(text));
+    if (const auto v = parse_number(text); d.feet && v && !same(*d.feet, *v))
+        fail("plain feet differ from the number", std::string(text));
 
     if (size >= 8) {
         double bits;

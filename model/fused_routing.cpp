@@ -5,8 +5,8 @@
 namespace solmet::routing_detail {
 
 bool fused_routing_applies(double D, double U, double K, const Vector& t1) {
-    bool fused = t1.size() >= 2 && std::isfinite(D) && D > 0 &&
-                 std::isfinite(U) && U > 0 && std::isfinite(K) && K > 0 && std::isfinite(t1[0]);
+    bool fused = t1.size() >= 2 && std::isfinite(D) && D > 0 && std::isfinite(U) && U > 0 &&
+                 std::isfinite(K) && K > 0 && std::isfinite(t1[0]);
     for (std::size_t k = 0; k + 1 < t1.size() && fused; ++k)
         fused = std::isfinite(t1[k + 1]) && t1[k] < t1[k + 1];
     return fused;

@@ -7,6 +7,7 @@
 #include "slug_passage.hpp"
 #include "stream_order.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,10 +27,9 @@ std::string feet(double metres) {
     return text::fixed_text(std::round(metres / ft2m), 0);
 }
 
-PointHistory closed_form(const SpillTrace& tr, double x, int order) {
+PointHistory closed_form(const SpillTrace& tr, double x, int order, bool with_curve) {
     const Slug s{tr.C0, tr.si.U, tr.K, tr.si.Ls};
     const Passage p = slug_passage(s, x, tr.si.Ct);
-    const SampledCurve curve = slug_curve(s, x, p, tr.si.Ct, history_samples);
     PointHistory h;
     h.x = x;
     h.order = order;
@@ -41,8 +41,11 @@ PointHistory closed_form(const SpillTrace& tr, double x, int order) {
         h.clear = p.clear;
         h.duration = p.clear - p.arrival;
     }
-    h.t = curve.t;
-    h.C = curve.C;
+    if (with_curve) {
+        SampledCurve curve = slug_curve(s, x, p, tr.si.Ct, history_samples);
+        h.t = std::move(curve.t);
+        h.C = std::move(curve.C);
+    }
     return h;
 }
 
@@ -105,20 +108,41 @@ void extend_tail(const SpillTrace& tr, int order, const Inflow& in, double x,
     }
 }
 
-PointHistory routed(const SpillTrace& tr, double x, int order) {
+// The record entering `order`, beyond the march: the record of the end of
+// each order becomes the inflow of the next, as the march would have carried
+// it. Each is routed once for the points of one trace when `carried` keeps
+// them (carried[j] enters order last + 1 + j), by the same steps either way.
+Inflow carried_inflow(const SpillTrace& tr, int order, CarriedRecords* carried) {
+    const MarchedOrder& last = tr.orders.back();
+    Inflow in{last.tu, last.Cu};
+    int o = last.order;
+    if (carried) {
+        const auto known = static_cast<int>(carried->size());
+        if (known > 0) {
+            const int upto = std::min(order - last.order, known); // orders entered, from last + 1
+            const CarriedRecord& r = (*carried)[static_cast<std::size_t>(upto - 1)];
+            in = {r.t, r.C};
+            o = last.order + upto;
+        }
+    }
+    for (; o < order; ++o) {
+        ConcentrationRecord end = route(tr, o, in, order_end(o));
+        in = {std::move(end.t), std::move(end.C)};
+        if (carried && static_cast<int>(carried->size()) == o - last.order)
+            carried->push_back({in.tu, in.Cu});
+    }
+    return in;
+}
+
+PointHistory routed(const SpillTrace& tr, double x, int order, bool with_curve,
+                    CarriedRecords* carried) {
     const MarchedOrder& last = tr.orders.back();
     Inflow in;
     if (order <= last.order) {
         const MarchedOrder& mo = tr.orders.at(static_cast<std::size_t>(order - tr.SO1 - 1));
         in = {mo.tu, mo.Cu};
     } else {
-        // Beyond the march: the record of the end of each order becomes the
-        // inflow of the next, as the march would have carried it.
-        in = {last.tu, last.Cu};
-        for (int o = last.order; o < order; ++o) {
-            ConcentrationRecord end = route(tr, o, in, order_end(o));
-            in = {std::move(end.t), std::move(end.C)};
-        }
+        in = carried_inflow(tr, order, carried);
     }
     ConcentrationRecord rec;
     const double x0 = order_end(order - 1);
@@ -153,6 +177,7 @@ PointHistory routed(const SpillTrace& tr, double x, int order) {
         h.clear = c.tf;
         h.duration = c.tf - c.tr;
     }
+    if (!with_curve) return h;
     if (x >= first_point * x0) extend_tail(tr, order, in, x, rec);
     h.t = std::move(rec.t);
     h.C = std::move(rec.C);
@@ -168,7 +193,13 @@ double order_end(int k) {
     return x;
 }
 
-PointHistory point_history(const SpillTrace& trace, double x) {
+namespace {
+
+// The history at x; its curve (and the routed tail drawn on past the
+// record) only when asked for. The landmarks are read before the curve is
+// drawn and do not depend on it.
+PointHistory history_at(const SpillTrace& trace, double x, bool with_curve,
+                        CarriedRecords* carried = nullptr) {
     if (!std::isfinite(x) || !(x > 0))
         throw InputError("The point of interest must be a positive distance downstream of the "
                          "drop (got " +
@@ -178,11 +209,30 @@ PointHistory point_history(const SpillTrace& trace, double x) {
                                 " ft downstream, lies beyond the largest river the model covers "
                                 "(stream order 10, which ends " +
                                 feet(order_end(n_orders)) + " ft downstream of the spill).");
-    if (trace.orders.empty() || x <= order_end(trace.SO1)) return closed_form(trace, x, trace.SO1);
+    if (trace.orders.empty() || x <= order_end(trace.SO1))
+        return closed_form(trace, x, trace.SO1, with_curve);
     int order = trace.SO1 + 1;
     while (x > order_end(order))
         ++order;
-    return routed(trace, x, order);
+    return routed(trace, x, order, with_curve, carried);
+}
+
+} // namespace
+
+PointHistory point_history(const SpillTrace& trace, double x) {
+    return history_at(trace, x, true);
+}
+
+PointHistory point_landmarks(const SpillTrace& trace, double x) {
+    return history_at(trace, x, false);
+}
+
+PointHistory point_landmarks(const SpillTrace& trace, double x, CarriedRecords& carried) {
+    return history_at(trace, x, false, &carried);
+}
+
+PointHistory point_history(const SpillTrace& trace, double x, CarriedRecords& carried) {
+    return history_at(trace, x, true, &carried);
 }
 
 } // namespace solmet

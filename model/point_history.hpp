@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace solmet {
 
@@ -66,5 +67,26 @@ inline constexpr std::size_t history_samples = 401;
 // beyond the end of order 10; DispersionError when no dispersion formula
 // applies to an order the record must cross.
 PointHistory point_history(const SpillTrace& trace, double x);
+
+// The landmarks of point_history(trace, x) without its curve: every field but
+// t and C (left empty) bit for bit as point_history gives it, at a fraction of
+// the cost (no sampled slug curve, no tail routed over wider windows). For
+// the many runs of an uncertainty range. Throws as point_history does.
+PointHistory point_landmarks(const SpillTrace& trace, double x);
+
+// The records entering the orders beyond the march, each the record of the
+// end of the order above routed on: for several points of ONE trace, each
+// routed once and kept for the next point rather than routed again for every
+// point beyond the march. Start empty; never share between traces.
+struct CarriedRecord {
+    Vector t; // s
+    Vector C; // mg/m^3, before the division by Qr
+};
+using CarriedRecords = std::vector<CarriedRecord>;
+
+// point_history and point_landmarks keeping the carried records in
+// `carried`: the same answer, bit for bit.
+PointHistory point_history(const SpillTrace& trace, double x, CarriedRecords& carried);
+PointHistory point_landmarks(const SpillTrace& trace, double x, CarriedRecords& carried);
 
 } // namespace solmet

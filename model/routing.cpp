@@ -65,9 +65,9 @@ class RecordSampler {
 // RecordSampler gives (the same interval, the same slope formula) and returns
 // true, or false when some interval could not be confirmed (an uneven record),
 // and then u must be filled by the walk.
-bool
-record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, const double* t1,
-                const double* f1, const double* slopes, std::size_t m, double inv_h, double* u) {
+bool record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti,
+                     const double* t1, const double* f1, const double* slopes, std::size_t m,
+                     double inv_h, double* u) {
     const double first = t1[0], last = t1[m - 1];
     const double kmax = static_cast<double>(m - 2);
     bool ok = true;
@@ -89,9 +89,8 @@ record_at_nodes(const double* frac, std::size_t lo, std::size_t hi, double ti, c
 
 // For the nodes lo..hi of output time ti: the exponent of the travel-time
 // density into expo and its denominator sqrt(4 pi K s^3) into den.
-void
-density_terms(const double* frac, std::size_t lo, std::size_t hi, double ti, double D, double U,
-              double K, double* expo, double* den) {
+void density_terms(const double* frac, std::size_t lo, std::size_t hi, double ti, double D,
+                   double U, double K, double* expo, double* den) {
     for (std::size_t j = lo; j <= hi; ++j) {
         const double s = ti - frac[j] * ti; // elapsed time since the source time
         const double dd = D - U * s;
@@ -103,9 +102,8 @@ density_terms(const double* frac, std::size_t lo, std::size_t hi, double ti, dou
 // g(j) = u(j) (x - x0)/sqrt(4 pi K s^3) exp(...) for j in lo..hi, NaN
 // entries (the singular s = 0, sources past the record, NaN in the record) set
 // to 0.
-void
-integrand(std::size_t lo, std::size_t hi, double D, const double* u, const double* den,
-          const double* e, double* g) {
+void integrand(std::size_t lo, std::size_t hi, double D, const double* u, const double* den,
+               const double* e, double* g) {
     for (std::size_t j = lo; j <= hi; ++j) {
         const double v = u[j] * D / den[j] * e[j];
         g[j] = v == v ? v : 0.0;
@@ -115,8 +113,7 @@ integrand(std::size_t lo, std::size_t hi, double D, const double* u, const doubl
 // Sum over pairs p0..p1 of (g(p) + g(p+1))/2: the trapezoid rule with unit
 // spacing. The partial sums run in independent lanes (the order of
 // accumulation only moves the last bits).
-double
-trapezoid_pairs(const double* g, std::size_t p0, std::size_t p1) {
+double trapezoid_pairs(const double* g, std::size_t p0, std::size_t p1) {
     double S = 0.0;
 #pragma omp simd reduction(+ : S)
     for (std::size_t p = p0; p <= p1; ++p)

@@ -9,6 +9,7 @@
 // Plain C++, no Qt; a window runs it on a worker thread with a progress
 // callback and a cancel flag.
 
+#include "points_of_interest.hpp"
 #include "two_step.hpp"
 
 #include <atomic>
@@ -129,12 +130,13 @@ struct FailureGroup {
 // One sample: its inputs and either its results or its error.
 struct SampleOutcome {
     SampleInputs inputs;
-    bool ran = false;       // results below are meaningful
-    bool done = false;      // false when cancelled before this sample ran
-    double exposure_s = 0;  // maximum exposure time, s
-    double reach_ft = 0;    // affected reach length, ft
-    std::string error_kind; // when !ran && done
-    std::string error;      // when !ran && done
+    bool ran = false;                 // results below are meaningful
+    bool done = false;                // false when cancelled before this sample ran
+    double exposure_s = 0;            // maximum exposure time, s
+    double reach_ft = 0;              // affected reach length, ft
+    std::string error_kind;           // when !ran && done
+    std::string error;                // when !ran && done
+    std::vector<PointOutcome> points; // at each of RangeOptions::points_m, when ran
 };
 
 struct RangeResult {
@@ -146,6 +148,7 @@ struct RangeResult {
     Spread exposure_s;                   // maximum exposure time, s
     std::vector<FailureGroup> failures;  // most frequent first, ties by first sample
     std::vector<SampleOutcome> outcomes; // by sample index; empty without keep_outcomes
+    std::vector<PointSpread> points;     // one per RangeOptions::points_m, in the order given
 };
 
 inline constexpr std::size_t default_range_samples = 200;
@@ -163,10 +166,17 @@ struct RangeOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Keep every sample's inputs and outcome in RangeResult::outcomes (a few
     // hundred bytes a sample). Without them a run holds two doubles for each
-    // sample that ran, the Latin hypercube's strata (4 bytes a sample and
-    // input) and one block of samples' inputs at a time, so that a long run
-    // needs memory in proportion to the results it keeps.
+    // sample that ran (and up to three more a point of interest), the Latin
+    // hypercube's strata (4 bytes a sample and input) and one block of
+    // samples' inputs at a time, so that a long run needs memory in
+    // proportion to the results it keeps.
     bool keep_outcomes = true;
+    // Points of interest, m from the upstream end of the drop: each sample
+    // reads its landmarks there (point_landmarks) from its own run while the
+    // run's trace is at hand, and RangeResult::points summarises them. A
+    // point the model refuses in a sample leaves that sample's reach and
+    // exposure as they are (see PointSpread).
+    std::vector<double> points_m;
 };
 
 // Runs the samples of `in` and summarises them. Each sample is a run

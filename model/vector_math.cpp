@@ -39,8 +39,7 @@ void ErfArray(const double* in, double* out, std::size_t n) {
         // erf is exactly +-1 (from 6 on): such a vector needs no evaluation.
         const auto saturated = hn::Ge(ax, hn::Set(d, 6.0));
         if (hn::AllTrue(d, hn::Or(saturated, hn::IsNaN(x)))) {
-            hn::StoreU(hn::IfThenElse(saturated, hn::CopySignToAbs(hn::Set(d, 1.0), x), x), d,
-                       to);
+            hn::StoreU(hn::IfThenElse(saturated, hn::CopySignToAbs(hn::Set(d, 1.0), x), x), d, to);
             return;
         }
         hn::StoreU(Erf(d, x), d, to);

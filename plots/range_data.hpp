@@ -32,17 +32,29 @@ struct VariedInput {
     bool log_uniform = false; // sampled evenly in log(value): high / low > 10
 };
 
+// One point of interest over the samples that ran (s and mg/L). A time is NaN
+// where no sample reached the point above the toxicity value.
+struct PointExtremes {
+    double x_ft = 0;          // the point (ft downstream of the drop)
+    double arrival_p5_s = 0;  // earliest plausible arrival
+    double arrival_p50_s = 0; // median arrival
+    double clear_p95_s = 0;   // latest plausible clear
+    double peak_p95_mg_l = 0; // highest plausible peak
+    double reached_share = 0; // share of the samples that ran reaching it (0..1)
+};
+
 struct RangeData {
     std::vector<VariedInput> varied; // in the order of the form; the others keep its values
     std::uint64_t seed = 0;          // of the Latin hypercube: the same seed, the same samples
-    std::size_t samples = 0; // asked for
-    std::size_t ran = 0;     // ran to a result
-    std::size_t failed = 0;  // ran to an error
-    RangeSpread reach_ft;    // affected reach length (ft)
-    RangeSpread exposure_s;  // maximum exposure time (s)
+    std::size_t samples = 0;         // asked for
+    std::size_t ran = 0;             // ran to a result
+    std::size_t failed = 0;          // ran to an error
+    RangeSpread reach_ft;            // affected reach length (ft)
+    RangeSpread exposure_s;          // maximum exposure time (s)
     std::vector<RangeFailure> failures;
     std::vector<double> reach_samples_ft;   // each sample that ran, in sample order
     std::vector<double> exposure_samples_s; // likewise
+    std::vector<PointExtremes> points;      // the points of interest asked for, in order
 };
 
 } // namespace solmet::app

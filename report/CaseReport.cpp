@@ -97,6 +97,42 @@ QString table(const QList<ReportLine>& lines) {
     return html;
 }
 
+// The points of interest: the single run's columns, then, with a range, the
+// extremes in a table of their own below (twelve columns do not fit a
+// page's width), each headed by the point's name and distance. Every row is
+// a table of its own, which the pages keep whole; with the same column
+// widths they read as one table.
+QString pointsTable(const QStringList& headers, const QList<QStringList>& rows) {
+    const auto part = [&](int from, int count) {
+        QList<int> columns{0, 1};
+        for (int k = from; k < from + count && k < headers.size(); ++k)
+            columns << k;
+        const int width = 100 / static_cast<int>(columns.size());
+        const auto row = [&](const QStringList& cells, bool head) {
+            QString html = "<table cellspacing='0' cellpadding='2' width='100%' "
+                           "style='font-size:10px'><tr>";
+            for (int k : columns) {
+                const QString text = k < cells.size() ? cells[k] : QString();
+                html += "<td width='" + QString::number(width) + "%'" +
+                        (head ? QStringLiteral(" style='color:#444'") : QString()) + ">" +
+                        (head ? esc(text) : "<b>" + esc(text) + "</b>") + "</td>";
+            }
+            return html + "</tr></table>";
+        };
+        QString html = row(headers, true);
+        for (const QStringList& cells : rows)
+            html += row(cells, false);
+        return html;
+    };
+    QString html = part(2, 5);
+    if (headers.size() > 7) {
+        html += "<p style='margin-top:6px; margin-bottom:3px; color:#444'>Over the uncertainty "
+                "range's samples:</p>";
+        html += part(7, 5);
+    }
+    return html;
+}
+
 // The page's margins all round, in the document's units (points): 18 mm.
 constexpr double side_margin = 18 / 25.4 * 72;
 
@@ -182,6 +218,11 @@ std::unique_ptr<QTextDocument> build_report(const ReportContent& c, const QPageS
     if (!c.point.isEmpty()) {
         html += section("Point of interest");
         html += table(c.point);
+    }
+    if (!c.points_rows.isEmpty()) {
+        html += section("Points of interest");
+        html += "<p style='margin-bottom:3px; color:#444'>" + esc(c.points_note) + "</p>";
+        html += pointsTable(c.points_headers, c.points_rows);
     }
     if (!c.range.isEmpty()) {
         html += section("Uncertainty range");

@@ -40,12 +40,19 @@ struct ReportContent {
     QDateTime generated; // date of the report
     QString identity;    // the case: its file name, or "Untitled case"
     solmet::casefile::Incident incident;
-    QList<ReportLine> inputs;    // inputs with their units
-    QString inputs_note;         // below the inputs: what their starred label's "*" means
-    QList<ReportLine> results;   // the form's results and their readable forms
-    QList<ReportLine> stored;    // results the case held that differed; empty when none did
-    QList<ReportLine> point;     // times at the point of interest; empty when none is set
-    QList<ReportLine> range;     // what an uncertainty range varied, and its percentiles
+    QList<ReportLine> inputs;  // inputs with their units
+    QString inputs_note;       // below the inputs: what their starred label's "*" means
+    QList<ReportLine> results; // the form's results and their readable forms
+    QList<ReportLine> stored;  // results the case held that differed; empty when none did
+    QList<ReportLine> point;   // times at the point of interest; empty when none is set
+    QList<ReportLine> range;   // what an uncertainty range varied, and its percentiles
+    // The table of points of interest (point_table.hpp): its column headers,
+    // a row of cells per point in the case's order, and the line saying
+    // which times it shows (the clock's zone, or after the drop); empty when
+    // the case has no points. With a range, each row has the extremes too.
+    QStringList points_headers;
+    QList<QStringList> points_rows;
+    QString points_note;
     QList<ReportFigure> figures; // the results panel's plots
     QString assumptions;         // plain text of the Assumptions box
     QString disclaimer;          // plain text of the Disclaimer

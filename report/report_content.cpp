@@ -1,5 +1,8 @@
 #include "report_content.hpp"
 
+#include "clock_time.hpp"
+#include "point_table.hpp"
+
 #include "HistoryPlot.hpp"
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
@@ -205,6 +208,30 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
                                 "toxicity value, with the arrival, the peak and the clear time")
                      .arg(qs(text::whole(history->distance_ft))),
                  plotImage(plot, plot_mm, report_dpi)});
+        }
+    }
+
+    if (!c.points.empty()) {
+        // The same rows as the results panel's table: the calculation's
+        // answer at each point, and the range's extremes when it was run
+        // with them.
+        const TableClock clock = text::drop_time(c.incident.datetime);
+        const bool with_range = range && !range->points.empty();
+        content.points_headers = point_headers(clock, with_range);
+        content.points_note = point_times_note(clock);
+        for (const casefile::PointOfInterest& p : c.points) {
+            const QString at = qs(p.at);
+            std::optional<PointHistory> history;
+            std::optional<PointExtremes> extremes;
+            const auto x = point_distance_ft(at);
+            if (const double* x_ft = std::get_if<double>(&x)) {
+                if (rc.trace) history = historyAt(*rc.trace, *x_ft);
+                if (with_range) extremes = extremes_at(*range, *x_ft);
+            } else {
+                history = PointHistory(std::get<QString>(x).toStdString());
+            }
+            content.points_rows.append(
+                point_cells(qs(p.name), at, history, extremes, clock, with_range));
         }
     }
 

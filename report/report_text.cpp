@@ -2,6 +2,7 @@
 
 #include "field_text.hpp"
 #include "readable.hpp"
+#include "spill_driver.hpp"
 
 #include <array>
 #include <cmath>
@@ -198,6 +199,10 @@ RangeData range_data(const RangeResult& result, const RangeInputs& in, std::uint
         d.reach_samples_ft.push_back(o.reach_ft);
         d.exposure_samples_s.push_back(o.exposure_s);
     }
+    // The model's metres and mg/m^3 in the panel's feet and mg/L.
+    for (const PointSpread& p : result.points)
+        d.points.push_back({p.x / ft2m, p.arrival_p5, p.arrival_p50, p.clear_p95,
+                            p.C_peak_p95 * l2m3, p.reached_share});
     return d;
 }
 

@@ -16,15 +16,18 @@ struct Open final : Subcommand {
         add_json_flag(*app, json);
         app->description(
             "Compute a case file saved by `run --save` (or the window) again and print the "
-            "results as `run` does; says so when they differ from the results it holds");
+            "results as `run` does, then the points of interest it keeps; says so when the "
+            "results differ from those it holds");
     }
 
     int run(const std::string& /*program*/) const override {
         const ReopenedCase r = reopen_case(case_path);
         if (json) {
-            print_json(run_json(r.in, r.out, true));
+            Json answer = run_json(r.in, r.out, true);
+            if (!r.c.points.empty()) answer["points_of_interest"] = case_points_json(r.c.points);
+            print_json(answer);
         } else {
-            std::cout << describe_run(r.in, r.out);
+            std::cout << describe_run(r.in, r.out) << describe_case_points(r.c.points);
             print_notes(r.out.reach.trace);
         }
         return 0;

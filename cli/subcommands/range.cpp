@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace solmet::cli::subcommand {
 
@@ -45,6 +47,7 @@ void add_range_options(RecordOptions& o, CLI::App& app) {
 struct Range final : Subcommand {
     RecordOptions inputs;
     RangeCommand options;
+    std::vector<std::string> point_at;
 
     explicit Range(CLI::App& parent) : Subcommand(parent, "range") {
         add_range_options(inputs, *app);
@@ -57,9 +60,16 @@ struct Range final : Subcommand {
                             "18446744073709551615")
             ->type_name("S")
             ->transform(CLI::Validator(whole_number(0, UINT64_MAX), ""));
+        app->add_option("--at", point_at,
+                        "A point of interest: distance downstream of the upstream end of the "
+                        "drop, in feet or with its unit (15840, 3mi), named as NAME=FEET if you "
+                        "like; repeatable. Each sample's own run gives its arrival, clear time "
+                        "and peak there, summarised as plausible extremes")
+            ->type_name("[NAME=]FEET")
+            ->allow_extra_args(false);
         app->add_flag("--json", options.json,
                       "Write one JSON object: reach_ft and exposure_s (p5, p50, p95, min, max), "
-                      "samples, failed, and the inputs");
+                      "samples, failed, and the inputs; with --at also points");
         app->footer("With --shape, the inputs of run (--drop-length and --drop-width, --r1 and "
                     "--r2, or --radius; --product, --rate, --width, --depth, --velocity, "
                     "--slope); without, those of reach (--load, --width, --depth, --velocity, "
@@ -76,6 +86,7 @@ struct Range final : Subcommand {
 
     int run(const std::string& program) const override {
         RangeCommand run_options = options;
+        run_options.points = read_point_options(point_at);
         run_options.progress = stderr;
         run_options.program = program;
         // A log or a pipe gets a line of the count now and then instead of

@@ -2,6 +2,7 @@
 // file with --save.
 
 #include "kit.hpp"
+#include "option_rules.hpp"
 #include "solmet_version.hpp"
 #include "subcommands.hpp"
 
@@ -16,6 +17,7 @@ struct Run final : Subcommand {
     bool json = false;
     std::string save_path;
     std::vector<std::string> incident_items;
+    std::vector<std::string> point_at;
 
     explicit Run(CLI::App& parent) : Subcommand(parent, "run") {
         add_drop_options(inputs, *app, {"--drop-length", "--drop-width"});
@@ -32,6 +34,12 @@ struct Run final : Subcommand {
                         "datetime, stream, latitude, longitude (decimal degrees), reporter, notes")
             ->type_name("KEY=VALUE")
             ->allow_extra_args(false);
+        app->add_option("--at", point_at,
+                        "A point of interest for --save: distance downstream of the upstream end "
+                        "of the drop, in feet or with its unit (15840, 3mi), named as "
+                        "NAME=FEET if you like (repeatable); kept as typed, in order")
+            ->type_name("[NAME=]FEET")
+            ->allow_extra_args(false);
         app->description(
             "Both steps as the form does them: the load of the drop, shown to one decimal, "
             "goes on to the stream with the drop's longest dimension and the product's "
@@ -45,12 +53,19 @@ struct Run final : Subcommand {
         if (!incident_items.empty() && save_path.empty())
             throw InputProblem("--incident goes with --save: the details are kept in the "
                                "case file");
+        const std::vector<PointOption> points = read_point_options(point_at);
+        if (!points.empty() && save_path.empty())
+            throw InputProblem("--at goes with --save: the points of interest are kept in the "
+                               "case file");
         const RunInputs in = read_run_inputs(inputs.record(), inputs.namer());
         warn_if_historic(in.load);
         const RunResult out = compute_run(in);
         const auto the_case = [&] {
-            return run_case(inputs.record(), in, out, incident,
-                            std::string("SOLMET ") + SOLMET_VERSION);
+            casefile::Case c = run_case(inputs.record(), in, out, incident,
+                                        std::string("SOLMET ") + SOLMET_VERSION);
+            for (const PointOption& p : points)
+                c.points.push_back({p.name.value_or(""), p.at});
+            return c;
         };
         // --save - (or /dev/stdout): the case, which holds the results, is
         // the answer.

@@ -4,11 +4,14 @@
 // The drop: a 100 ft x 40 ft rectangle of Phos-Chek LC-95A-F at 4 gal per
 // 100 sq ft into a creek 4 ft wide, 1 ft deep at 1 ft/s, which the cloud
 // leaves through three confluences; the point of interest FEET downstream
-// (default 30000). With `dark`, under a dark desktop palette (Fusion's usual
-// dark colours); with QT_SCALE_FACTOR=2 in the environment, at 200 %.
+// (default 30000); the drop at 13:20 on 14 August 2026 (Mountain time) and
+// three points of interest: the town's intake 3 miles down, a hatchery at 11
+// and a diversion at 25, beyond the reach. With `dark`, under a dark desktop palette (Fusion's
+// usual dark colours); with QT_SCALE_FACTOR=2 in the environment, at 200 %.
 
 #include "AppWindow.hpp"
 #include "ResultsPanel.hpp"
+#include "clock_time.hpp"
 #include "dark_palette.hpp"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -39,6 +43,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // The clock times of the table, on the incident's own clock.
+    setenv("TZ", "America/Denver", 1);
+    tzset();
     if (argc < 2) {
         std::fprintf(stderr, "usage: shoot_results_panel OUT.png [window | panel] [FEET] [dark]\n");
         return 2;
@@ -61,6 +68,9 @@ int main(int argc, char** argv) {
     fill(window, "lineEdit_streamDepth", "1");
     fill(window, "lineEdit_streamVelocity", "1");
     window.findChild<QPushButton*>("pushButton_computeLength")->click();
+    window.resultsPanel()->setClock(solmet::text::drop_time("2026-08-14 13:20"));
+    window.resultsPanel()->setPoints(
+        {{"Town intake", "3 mi"}, {"Hatchery", "11 mi"}, {"Diversion", "25 mi"}});
     window.resultsPanel()->setPoint(feet);
 
     QTimer::singleShot(500, [&] {

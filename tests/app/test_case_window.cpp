@@ -877,6 +877,9 @@ class CaseWindowTest : public QObject {
                        });
         typeText(w(), "lineEdit_pointOfInterest", "150");
         QTest::keyClick(edit(w(), "lineEdit_pointOfInterest"), Qt::Key_Return);
+        // Points of interest: the range reads them in each sample, and both
+        // reports print the same table.
+        window->resultsPanel()->setPoints({{"Intake", "100"}, {"Hatchery", "0.1 mi"}});
         const auto ran = boxes->capture(
             [&] { action(w(), "actionRanges")->trigger(); },
             [&](const SeenBox& box) {
@@ -919,6 +922,8 @@ class CaseWindowTest : public QObject {
         for (const QString& expected :
              {QString("ridge.solmet \u2014 Cedar <b>Creek</b> & Fire DATE"),
               QString("Arrival above the toxicity value"), QString("Uncertainty range"),
+              QString("Points of interest"), QString("Intake 100"), QString("Hatchery 0.1 mi"),
+              QString("Over the uncertainty range's samples:"),
               QString("Concentration over time 150 ft downstream"),
               QString("Toxicity Value (mg / L)*"), QString(solmet::app::toxicity_note_text),
               QString(solmet::app::toxicity_basis_text), QString("page 1 of ")})

@@ -97,6 +97,52 @@ TEST(CaseFile, PointAndRangesAreOptional) {
     EXPECT_EQ(plain.find("point_of_interest"), std::string::npos);
 }
 
+// The points of interest come back in their order, names and distances as
+// typed; a case without them writes no key and opens with none.
+TEST(CaseFile, PointsOfInterestRoundTripInOrder) {
+    using solmet::casefile::PointOfInterest;
+    Case c = full_case();
+    c.points = {{"Town intake", "15840"},
+                {"Hatchery", "11 mi"},
+                {"", "2.5mi"},
+                {"Diversion \"Nr. 3\"\nEast", " 20 mi "},
+                {"Ünïcödé 河", "not yet known"}};
+    const std::string text = write_case(c);
+    EXPECT_NE(text.find("\"points_of_interest\""), std::string::npos) << text;
+    EXPECT_EQ(read_case(text), c);
+
+    c.points.assign(solmet::casefile::max_points,
+                    {std::string(solmet::casefile::max_point_name_chars, 'n'),
+                     std::string(solmet::casefile::max_point_at_chars, '9')});
+    EXPECT_EQ(read_case(write_case(c)), c);
+
+    c.points.clear();
+    EXPECT_EQ(write_case(c).find("points_of_interest"), std::string::npos);
+    EXPECT_TRUE(read_case(write_case(c)).points.empty());
+}
+
+// What the reader refuses, the writer never writes: a window learns it
+// before it saves.
+TEST(CaseFile, PointsBeyondTheirLimitsAreNotWritten) {
+    using solmet::casefile::max_points;
+    Case c = full_case();
+    c.points.assign(max_points + 1, {"p", "1"});
+    ASSERT_TRUE(solmet::casefile::points_problem(c.points));
+    EXPECT_EQ(solmet::casefile::points_problem(c.points)->field(), "points_of_interest");
+    EXPECT_THROW(write_case(c), CaseFileError);
+    c.points.assign(3, {"p", "1"});
+    c.points[2].name = std::string(solmet::casefile::max_point_name_chars + 1, 'x');
+    try {
+        write_case(c);
+        ADD_FAILURE() << "written";
+    } catch (const CaseFileError& e) {
+        EXPECT_EQ(e.field(), "points_of_interest[2].name");
+    }
+    c.points[2].name = "p";
+    c.points[1].at = std::string(solmet::casefile::max_point_at_chars + 1, '9');
+    EXPECT_EQ(solmet::casefile::points_problem(c.points)->field(), "points_of_interest[1].at");
+}
+
 // Keys a later version 1 writer adds are passed over, not refused.
 TEST(CaseFile, UnknownKeysArePassedOver) {
     const Case c = read_case(R"({"format": "solmet-case", "version": 1, "program": "x",
@@ -268,6 +314,36 @@ INSTANTIATE_TEST_SUITE_P(
                "-90.0 and 90.0: \"91\".",
                "incident.latitude",
                "Latitude (decimal degrees) must lie between -90.0 and 90.0: \"91\""},
+        Worded{"points of interest not a list", head + "\"points_of_interest\": {\"at\": \"1\"}}",
+               "\"points_of_interest\" must be a list of points, not object.", "points_of_interest",
+               "must be a list of points, not object"},
+        Worded{"a point that is not an object",
+               head + "\"points_of_interest\": [{\"at\": \"1\"}, \"Hatchery\"]}",
+               "\"points_of_interest[1]\" must be an object with a name and a distance, not "
+               "string.",
+               "points_of_interest[1]", "must be an object with a name and a distance, not string"},
+        Worded{"a point's name as a number",
+               head + "\"points_of_interest\": [{}, {}, {\"name\": 3, \"at\": \"1\"}]}",
+               "\"name\" in \"points_of_interest[2]\" must be text, not number.",
+               "points_of_interest[2].name", "must be text, not number"},
+        Worded{"a point's distance as a number",
+               head + "\"points_of_interest\": [{\"name\": \"Intake\", \"at\": 15840}]}",
+               "\"at\" in \"points_of_interest[0]\" must be text, not number.",
+               "points_of_interest[0].at", "must be text, not number"},
+        Worded{"a point's name too long",
+               head + "\"points_of_interest\": [{\"name\": \"" + std::string(501, 'n') + "\"}]}",
+               "\"name\" in \"points_of_interest[0]\" is 501 characters, more than the 500 a "
+               "case keeps.",
+               "points_of_interest[0].name", "501 characters, more than the 500 a case keeps"},
+        Worded{"101 points",
+               [] {
+                   std::string list;
+                   for (int i = 0; i < 101; ++i)
+                       list += std::string(i ? "," : "") + "{}";
+                   return head + "\"points_of_interest\": [" + list + "]}";
+               }(),
+               "\"points_of_interest\" holds 101 points, more than the 100 a case keeps.",
+               "points_of_interest", "101 points, more than the 100 a case keeps"},
         Worded{"a long name twice, escaped and cut",
                head + "\"inputs\": {\"\\u202e" + std::string(100, 'k') + "\": \"1\", \"\\u202e" +
                    std::string(100, 'k') + "\": \"2\"}}",

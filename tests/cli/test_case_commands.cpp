@@ -232,6 +232,63 @@ TEST_F(CaseDir, IncidentWithoutSaveIsAUsageError) {
     EXPECT_NE(o.err.find("--incident goes with --save"), std::string::npos) << o.err;
 }
 
+// The points of interest given to `run --save` are kept in order, names and
+// distances as typed; `open` lists them with their distances in feet.
+TEST_F(CaseDir, PointsOfInterestAreKeptAndListed) {
+    const std::string file = path("points.solmet");
+    const Outcome saved =
+        run_cli(with(with({"run"}, rectangle), {"--save", file, "--at", "Town intake=3 mi", "--at",
+                                                "500", "--at", "Hatchery=58080ft"}));
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const solmet::casefile::Case kept = solmet::casefile::read_case(read_file(file));
+    EXPECT_EQ(kept.points, (std::vector<solmet::casefile::PointOfInterest>{
+                               {"Town intake", "3 mi"}, {"", "500"}, {"Hatchery", "58080ft"}}));
+
+    const Outcome text = run_cli({"open", file});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("points of interest:\n"
+                            "  Town intake: 3 mi (15840.0 ft)\n"
+                            "  (no name): 500.0 ft\n"
+                            "  Hatchery: 58080ft (58080.0 ft)\n"),
+              std::string::npos)
+        << text.out;
+
+    const Outcome js = run_cli({"open", file, "--json"});
+    ASSERT_EQ(js.status, 0) << js.err;
+    EXPECT_EQ(json::parse(js.out).at("points_of_interest"),
+              json::parse(R"([{"name": "Town intake", "at": "3 mi", "distance_ft": 15840.0},
+                              {"name": "", "at": "500", "distance_ft": 500.0},
+                              {"name": "Hatchery", "at": "58080ft", "distance_ft": 58080.0}])"));
+}
+
+TEST_F(CaseDir, PointsWithoutSaveOrThatAreNoDistanceAreUsageErrors) {
+    const Outcome unsaved = run_cli(with({"run"}, with(rectangle, {"--at", "500"})));
+    EXPECT_EQ(unsaved.status, 2);
+    EXPECT_NE(unsaved.err.find("--at goes with --save"), std::string::npos) << unsaved.err;
+    const std::string file = path("bad.solmet");
+    const Outcome bad = run_cli(with({"run"}, with(rectangle, {"--save", file, "--at", "x=far"})));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("\"far\" is not a number of feet"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// A case opened by the window may hold a distance typed wrong: `open` says
+// so beside it and computes the case all the same.
+TEST_F(CaseDir, OpenListsADistanceItCannotReadWithTheReason) {
+    const std::string file = path("odd.solmet");
+    solmet::casefile::Case c =
+        solmet::casefile::read_case(run_cli(with(with({"run"}, rectangle), {"--save", "-"})).out);
+    c.points = {{"Intake", "three miles"}};
+    write_file(file, solmet::casefile::write_case(c));
+    const Outcome o = run_cli({"open", file, "--json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(json::parse(o.out).at("points_of_interest")[0].at("distance_ft").is_null());
+    const Outcome text = run_cli({"open", file});
+    EXPECT_NE(text.out.find("  Intake: \"three miles\" (Distance (feet, or miles with \"mi\")"),
+              std::string::npos)
+        << text.out;
+}
+
 // A case as a JSON document, for the files `open` must refuse.
 json good_case() {
     return json::parse(R"({"format": "solmet-case", "version": 1, "program": "SOLMET 0.9",

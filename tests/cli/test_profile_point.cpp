@@ -299,6 +299,70 @@ TEST(CliPointText, SaysWhenTheValueIsNeverReached) {
     EXPECT_NE(near.out.find("arrival: "), std::string::npos) << near.out;
 }
 
+// Several points of one run: each item of the list is the single point's
+// answer for its distance, with its name; the order is the order given, miles
+// are feet times 5280, and text and CSV list every point.
+TEST(CliPoints, EachItemIsTheSinglePointsAnswerInTheOrderGiven) {
+    const Args at{"--at", "Town intake=3mi", "--at", "58080",
+                  "--at", "Far=300000 ft",   "--at", "a=b=100"};
+    const Outcome list = run_cli(with(with({"point"}, march), with(at, {"--json"})));
+    ASSERT_EQ(list.status, 0) << list.err;
+    ASSERT_EQ(lines_of(list.out).size(), 1u);
+    const json items = json::parse(list.out);
+    ASSERT_TRUE(items.is_array());
+    ASSERT_EQ(items.size(), 4u);
+    const char* feet[] = {"15840", "58080", "300000", "100"};
+    const json names = {"Town intake", nullptr, "Far", "a=b"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(feet[i]);
+        json one = parse_output(run_cli(with({"point", "--at", feet[i], "--json"}, march)));
+        one["name"] = names[i];
+        EXPECT_EQ(items[i], one);
+    }
+    EXPECT_FALSE(items[2].at("arrival_s").is_number()); // past the reach: never above Ct
+
+    // With --series each item carries its own curve.
+    const json curves =
+        json::parse(run_cli(with(with({"point"}, march), with(at, {"--json", "--series"}))).out);
+    EXPECT_EQ(curves[1].at("t_s"),
+              parse_output(run_cli(with({"point", "--at", "58080", "--series", "--json"}, march)))
+                  .at("t_s"));
+
+    // One named point is a list of one.
+    const json named =
+        parse_output(run_cli(with({"point", "--at", "Intake=3mi", "--json"}, march)));
+    ASSERT_TRUE(named.is_array());
+    EXPECT_EQ(named[0].at("name"), "Intake");
+
+    const Outcome csv = run_cli(with(with({"point"}, march), with(at, {"--format", "csv"})));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> rows = lines_of(csv.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "name,distance_ft,order,arrival_s,peak_s,peak_mg_l,clear_s,duration_s");
+    const std::vector<std::string> alone =
+        lines_of(run_cli(with({"point", "--at", "58080", "--format", "csv"}, march)).out);
+    EXPECT_EQ(rows[2], "," + alone[1]);
+    EXPECT_EQ(rows[1].rfind("Town intake,15840.0,", 0), 0u) << rows[1];
+
+    const Outcome text = run_cli(with(with({"point"}, march), at));
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::size_t first = text.out.find("point 1: Town intake\ndistance: 15840.0 ft");
+    const std::size_t second = text.out.find("point 2\ndistance: 58080.0 ft");
+    const std::size_t third = text.out.find("point 3: Far\ndistance: 300000.0 ft");
+    EXPECT_NE(first, std::string::npos) << text.out;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(text.out.find("never reaches the toxicity value", third), std::string::npos);
+}
+
+// A name that starts like a spreadsheet formula stays text in the CSV.
+TEST(CliPoints, ANameLikeAFormulaIsWrittenAsText) {
+    const Outcome csv =
+        run_cli(with({"point", "--at", "=HYPERLINK(\"x\")=100", "--format", "csv"}, no_march));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(lines_of(csv.out).at(1).rfind("\"'=HYPERLINK(\"\"x\"\")\",100.0,", 0), 0u) << csv.out;
+}
+
 struct BadPoint {
     const char* name;
     Args args;
@@ -323,8 +387,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadPoint{"Upstream", with({"point", "--at", "-5"}, no_march), 1, "positive distance"},
         BadPoint{"PastOrderTen", with({"point", "--at", "2e7"}, no_march), 1,
                  "beyond the largest river"},
-        BadPoint{"NotANumber", with({"point", "--at", "5 ft"}, no_march), 2,
-                 "--at: \"5 ft\" is not a number"},
+        BadPoint{"NotANumber", with({"point", "--at", "five"}, no_march), 2,
+                 "--at: \"five\" is not a number"},
+        BadPoint{"NamedNotANumber", with({"point", "--at", "Intake=five"}, no_march), 2,
+                 "--at: \"five\" is not a number"},
+        BadPoint{"UnknownUnit", with({"point", "--at", "5 yd"}, no_march), 2,
+                 "\"yd\", which is not a unit it takes: give feet (ft) or miles (mi)"},
+        BadPoint{"MilesPastOrderTen", with({"point", "--at", "1", "--at", "4000mi"}, no_march), 1,
+                 "--at: \"4000mi\" lies beyond the largest river"},
+        BadPoint{"MilesUpstream", with({"point", "--at", "-1 mi"}, no_march), 1,
+                 "positive distance"},
+        BadPoint{"SeveralCurvesInOneCsv",
+                 with({"point", "--at", "1", "--at", "2", "--series", "--format", "csv"}, no_march),
+                 2, "--series with csv takes one --at"},
+        BadPoint{"NameLongerThanACaseKeeps",
+                 with({"point", "--at", std::string(501, 'n') + "=100"}, no_march), 2,
+                 "501 characters, more than the 500 a case keeps"},
+        BadPoint{"MorePointsThanACaseKeeps",
+                 [] {
+                     Args a{"point"};
+                     for (int i = 1; i <= 101; ++i)
+                         a.insert(a.end(), {"--at", std::to_string(i)});
+                     return with(a, no_march);
+                 }(),
+                 2, "--at is given 101 times: at most 100 points of interest"},
         BadPoint{"NoPoint", with({"point"}, no_march), 2, "--at"},
         BadPoint{"LoadWithADrop",
                  with(with({"point", "--at", "5"}, drop_on_stream), {"--load", "3"}), 2,

@@ -3,6 +3,7 @@
 
 #include "CaseReport.hpp"
 #include "info_texts.hpp"
+#include "point_table.hpp"
 
 #include <QFile>
 #include <QPainter>
@@ -169,6 +170,46 @@ class ReportTest : public QObject {
         // Line breaks and runs of blanks of the layout are not the test's business.
         const QString text = pdf_text(path).simplified();
         QVERIFY2(text.contains(expected), qPrintable(text.left(3000)));
+    }
+
+    // Every point of interest is printed with every cell of its row, the
+    // single run's and the range's extremes, under the line naming the
+    // clock's zone.
+    void everyPointRowIsPrinted() {
+        ReportContent c = worked_example();
+        solmet::text::DropTime drop{1786735200, "MDT"};
+        c.points_headers = solmet::app::point_headers(drop, true);
+        c.points_note = solmet::app::point_times_note(drop);
+        const QList<QStringList> rows{
+            {"Intake", "3 mi", "Fri 16:02", "Fri 16:10", "8.31", "Fri 16:40", "38 min", "Fri 15:58",
+             "Fri 16:02", "Fri 16:51", "9.60", "100 %"},
+            {"Hatchery", "11 mi", "Fri 19:32", "Fri 19:50", "4.02", "Fri 20:21", "49 min",
+             "Fri 19:01", "Fri 19:33", "Fri 20:59", "5.11", "85 %"},
+            {"Ditch", "20 mi", "-", "Sat 00:07", "0.91", "-", "-", "-", "-", "-", "1.20", "0 %"}};
+        c.points_rows = rows;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("points.pdf");
+        const QString error = solmet::app::write_report_pdf(c, path, QPageSize(QPageSize::A4));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QStringList lines = pdf_text(path).split('\n');
+        const QString text = lines.join(' ').simplified();
+        QVERIFY2(text.contains("Points of interest"), qPrintable(text));
+        QVERIFY2(text.contains(c.points_note), qPrintable(text));
+        // A row's cells on one line of the page, in order.
+        for (const QStringList& row : rows) {
+            // The single run's columns, then the range's, each after the
+            // point's name and distance.
+            for (const int from : {2, 7}) {
+                const QStringList cells = row.mid(0, 2) + row.mid(from, 5);
+                bool found = false;
+                for (const QString& line : lines)
+                    // Spaces as the PDF's glyph positions give them back
+                    // ("0 %" may come out "0%").
+                    found = found || line.simplified().remove(' ') == cells.join("").remove(' ');
+                QVERIFY2(found, qPrintable(cells.join(' ') + " not a line of " +
+                                           text.mid(text.indexOf("Points of interest"))));
+            }
+        }
     }
 
     void pageSizeFollowsTheLocale_data() {

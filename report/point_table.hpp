@@ -1,0 +1,71 @@
+#pragma once
+// The words of the table of points of interest, which the results panel shows
+// and the report prints: per point its name, its distance as typed, and for
+// one calculation the arrival above the toxicity value, the peak's time and
+// concentration, the clear time and the time above; with a range beside it,
+// the plausible extremes over the range's samples. Times are clock times when
+// the incident's drop time is known, elapsed times after the drop otherwise,
+// and the headers say which.
+
+#include "clock_time.hpp"
+#include "plot_data.hpp"
+#include "range_data.hpp"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace solmet::app {
+
+// How times are written: on the clock of the drop's zone, or after the drop.
+using TableClock = std::optional<text::DropTime>;
+
+// The table's columns, in order.
+enum class PointColumn {
+    name,
+    distance,
+    arrival,
+    peak_time,
+    peak,
+    clear,
+    duration,
+    // With a range only:
+    earliest_arrival,
+    median_arrival,
+    latest_clear,
+    highest_peak,
+    reached
+};
+inline constexpr int single_run_column_count = 7;
+inline constexpr int range_column_count = 5;
+
+// A distance typed for a point, in feet (text::parse_point_distance: feet,
+// or miles with "mi"), or why it is not one, naming the field.
+std::variant<double, QString> point_distance_ft(const QString& typed);
+
+// The header of each column (all twelve with a range, the first seven
+// without): "Arrival (clock, MDT)" or "Arrival (after the drop)".
+QStringList point_headers(const TableClock& clock, bool with_range);
+
+// One line under the table saying which times it shows: "Clock times in MDT,
+// from the drop at Fri 13:20." or "Times after the drop (no date and time of
+// the drop in the incident details)."
+QString point_times_note(const TableClock& clock);
+
+// One point's row, as many cells as point_headers. `history` is the answer
+// for this calculation at the point (nullopt without one, or for a distance
+// that is not one: its cells are "-"); `extremes`, those of the range at the
+// same distance, or nullopt. `Ct_mg_l` is used when the history carries no
+// toxicity value of its own. A point the plume never brings to the toxicity
+// value says "not above the toxicity value" and still shows its peak.
+QStringList point_cells(const QString& name, const QString& at,
+                        const std::optional<PointHistory>& history,
+                        const std::optional<PointExtremes>& extremes, const TableClock& clock,
+                        bool with_range);
+
+// The range's extremes at x_ft, if the range was asked for that point.
+std::optional<PointExtremes> extremes_at(const RangeData& range, double x_ft);
+
+} // namespace solmet::app

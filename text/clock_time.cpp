@@ -1,0 +1,172 @@
+// Clock times: the drop time read from its text, and later instants on the
+// local wall clock.
+
+#include "clock_time.hpp"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace solmet::text {
+
+namespace {
+
+// Reads exactly `digits` digits at `at` into `value`; advances `at`.
+bool read_digits(std::string_view s, std::size_t& at, int digits, int& value) {
+    if (at + digits > s.size()) return false;
+    for (int i = 0; i < digits; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[at + i]))) return false;
+    std::from_chars(s.data() + at, s.data() + at + digits, value);
+    at += digits;
+    return true;
+}
+
+bool read_char(std::string_view s, std::size_t& at, char c) {
+    if (at >= s.size() || s[at] != c) return false;
+    ++at;
+    return true;
+}
+
+std::string zone_of(const std::tm& local) {
+    char name[64];
+    const std::size_t n = std::strftime(name, sizeof name, "%Z", &local);
+    return std::string(name, n);
+}
+
+bool same_wall(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// The instants whose local wall clock reads `wall`, earliest first: one in
+// the ordinary case, two in the repeated autumn hour, none in the spring gap.
+// mktime is asked with each reading of daylight saving time, and an answer
+// counts only if the clock at that instant reads the wall time back.
+std::array<std::optional<std::time_t>, 2> instants_reading(const std::tm& wall) {
+    std::array<std::optional<std::time_t>, 2> found;
+    for (const int isdst : {-1, 1, 0}) {
+        std::tm asked = wall;
+        asked.tm_isdst = isdst;
+        const std::time_t t = std::mktime(&asked);
+        if (t == static_cast<std::time_t>(-1)) continue;
+        std::tm back{};
+        if (!localtime_r(&t, &back) || !same_wall(back, wall)) continue;
+        if (found[0] == t || found[1] == t) continue;
+        if (!found[0]) {
+            found[0] = t;
+        } else {
+            found[1] = t;
+        }
+    }
+    if (found[0] && found[1] && *found[1] < *found[0]) std::swap(found[0], found[1]);
+    return found;
+}
+
+// A wall time in the spring gap, read with the offset in force before the
+// change: the offset a day earlier (changes are months apart).
+std::optional<std::time_t> across_gap(const std::tm& wall) {
+    std::tm asked = wall;
+    asked.tm_isdst = -1;
+    const std::time_t guess = std::mktime(&asked);
+    if (guess == static_cast<std::time_t>(-1)) return std::nullopt;
+    const std::time_t day_before = guess - 86400;
+    std::tm before{};
+    if (!localtime_r(&day_before, &before)) return std::nullopt;
+    // The wall time as if it were UTC, less the offset then.
+    std::tm as_utc = wall;
+    const std::time_t wall_utc = timegm(&as_utc);
+    if (wall_utc == static_cast<std::time_t>(-1)) return std::nullopt;
+    return wall_utc - before.tm_gmtoff;
+}
+
+} // namespace
+
+std::optional<DropTime> drop_time(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::size_t at = 0;
+    if (!read_digits(s, at, 4, year) || !read_char(s, at, '-') || !read_digits(s, at, 2, month) ||
+        !read_char(s, at, '-') || !read_digits(s, at, 2, day))
+        return std::nullopt;
+    if (!read_char(s, at, ' ') && !read_char(s, at, 'T')) return std::nullopt;
+    if (!read_digits(s, at, 2, hour) || !read_char(s, at, ':') || !read_digits(s, at, 2, minute))
+        return std::nullopt;
+    if (read_char(s, at, ':') && !read_digits(s, at, 2, second)) return std::nullopt;
+    std::string named_zone;
+    if (at < s.size()) {
+        if (!read_char(s, at, ' ')) return std::nullopt;
+        while (at < s.size() && s[at] == ' ')
+            ++at;
+        named_zone = std::string(s.substr(at));
+        if (named_zone.empty()) return std::nullopt;
+        for (const char c : named_zone)
+            if (!std::isalpha(static_cast<unsigned char>(c)) && c != '+' && c != '-' &&
+                !std::isdigit(static_cast<unsigned char>(c)))
+                return std::nullopt;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+
+    std::tm wall{};
+    wall.tm_year = year - 1900;
+    wall.tm_mon = month - 1;
+    wall.tm_mday = day;
+    wall.tm_hour = hour;
+    wall.tm_min = minute;
+    wall.tm_sec = second;
+    // 2026-02-30 would roll into March: a date that does not exist is no
+    // clock. mktime normalises its copy, so compare the fields it kept.
+    std::tm check = wall;
+    check.tm_isdst = -1;
+    if (std::mktime(&check) == static_cast<std::time_t>(-1) || check.tm_mday != day ||
+        check.tm_mon != month - 1)
+        return std::nullopt;
+
+    const auto candidates = instants_reading(wall);
+    std::optional<std::time_t> instant;
+    if (!candidates[0]) {
+        instant = across_gap(wall);
+    } else if (candidates[1] && !named_zone.empty()) {
+        // The repeated hour: the zone's name says which of the two.
+        for (const auto& c : candidates) {
+            std::tm local{};
+            localtime_r(&*c, &local);
+            if (zone_of(local) == named_zone) instant = c;
+        }
+    } else {
+        instant = candidates[0];
+    }
+    if (!instant) return std::nullopt;
+    std::tm local{};
+    if (!localtime_r(&*instant, &local)) return std::nullopt;
+    const std::string zone = zone_of(local);
+    if (!named_zone.empty() && named_zone != zone) return std::nullopt;
+    return DropTime{*instant, zone};
+}
+
+std::string clock_text(const DropTime& drop, double t_s) {
+    if (!std::isfinite(t_s) || t_s < 0 || t_s > 1e12) return "-";
+    // The instant to the nearest minute of the wall clock.
+    const double at = static_cast<double>(drop.instant) + t_s;
+    const auto minute = static_cast<std::time_t>(std::llround(at / 60.0));
+    const std::time_t rounded = minute * 60;
+    std::tm local{};
+    if (!localtime_r(&rounded, &local)) return "-";
+    static constexpr std::array<const char*, 7> days{"Sun", "Mon", "Tue", "Wed",
+                                                     "Thu", "Fri", "Sat"};
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02d:%02d", days[local.tm_wday % 7], local.tm_hour,
+                  local.tm_min);
+    std::string shown = text;
+    const std::string zone = zone_of(local);
+    if (zone != drop.zone) shown += " " + zone;
+    return shown;
+}
+
+} // namespace solmet::text

@@ -3,11 +3,13 @@
 
 #include "cli_process.hpp"
 #include "main_functions.hpp"
+#include "simd_targets.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -443,6 +445,70 @@ TEST(CliDiagnostics, FlowNoteComesWithTheResult) {
     // The no-march worked example has nothing to note.
     EXPECT_EQ(parse_output(run_cli(with(reach_with("--load", "20"), {"--json"}))).at("notes"),
               json::array());
+}
+
+} // namespace
+
+namespace {
+
+// SOLMET_SIMD_TARGET for one run of solmet-cli, then as it was.
+class SimdTargetVariable {
+  public:
+    explicit SimdTargetVariable(const std::string& name) {
+        if (const char* v = std::getenv("SOLMET_SIMD_TARGET")) old_ = v;
+        ::setenv("SOLMET_SIMD_TARGET", name.c_str(), 1);
+    }
+    ~SimdTargetVariable() {
+        if (old_)
+            ::setenv("SOLMET_SIMD_TARGET", old_->c_str(), 1);
+        else
+            ::unsetenv("SOLMET_SIMD_TARGET");
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+// SOLMET_SIMD_TARGET runs the kernels of the instruction set it names (to
+// compare answers across CPUs, and with the page's engine): every target this
+// CPU runs answers the worked march as the best one does, to the last bits
+// their sums may order differently; a name that is no target here is refused
+// before anything runs.
+TEST(CliSimdTarget, PinsTheKernelsOfTheNamedInstructionSet) {
+    const Args march = {"reach",
+                        "--json",
+                        "--load",
+                        "1000",
+                        "--width",
+                        "4",
+                        "--depth",
+                        "1",
+                        "--velocity",
+                        "1",
+                        "--misapplication-length",
+                        "100",
+                        "--toxicity",
+                        "22.5"};
+    const Outcome best = run_cli(march);
+    ASSERT_EQ(best.status, 0) << best.err;
+    const json b = json::parse(best.out);
+    for (const solmet::simd::Target t : solmet::simd::targets_here()) {
+        const std::string name = solmet::simd::target_name(t);
+        SCOPED_TRACE(name);
+        const SimdTargetVariable pinned(name);
+        const Outcome o = run_cli(march);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const json a = json::parse(o.out);
+        for (const char* key : {"reach_ft", "exposure_s"})
+            EXPECT_NEAR(a[key].get<double>(), b[key].get<double>(), 1e-12 * b[key].get<double>())
+                << key;
+        EXPECT_EQ(a["reach_length_text"], b["reach_length_text"]);
+    }
+    const SimdTargetVariable unknown("PDP11");
+    const Outcome o = run_cli(march);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "solmet-cli: SOLMET_SIMD_TARGET names no instruction set this CPU runs\n");
 }
 
 } // namespace

@@ -144,6 +144,29 @@ class CaseWindowTest : public QObject {
         if (!field(win, "lineEdit_load").isEmpty()) click(win, "pushButton_computeLength");
     }
 
+    // Runs a range of the stream width from 9 to 11 ft (`samples` samples,
+    // seed 77) through the Ranges dialog as a user would, and waits for it;
+    // the settings as typed. The dialog is the only box it may bring up.
+    solmet::casefile::RangeSettings runWidthRange(const QString& samples) {
+        solmet::casefile::RangeSettings typed;
+        const auto seen = boxes->capture(
+            [&] { action(w(), "actionRanges")->trigger(); },
+            [&](const SeenBox& box) {
+                auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
+                if (!dialog) return;
+                dialog->lowField(solmet::app::RangedInput::width)->setText("9");
+                dialog->highField(solmet::app::RangedInput::width)->setText("11");
+                dialog->samplesField()->setText(samples);
+                dialog->seedField()->setText("77");
+                typed = dialog->settings();
+                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
+                                  Qt::LeftButton);
+            });
+        [&] { QCOMPARE(seen.size(), 1); }();
+        [&] { QTRY_VERIFY(!window->rangesRunning()); }();
+        return typed;
+    }
+
   private slots:
     void initTestCase() {
         // The recent-case list goes to a folder of the test's own.
@@ -379,21 +402,8 @@ class CaseWindowTest : public QObject {
             QTest::keyClick(edit(w(), "lineEdit_pointOfInterest"), Qt::Key_Return);
         solmet::casefile::RangeSettings typed;
         if (withRange) {
-            const auto seen = boxes->capture(
-                [&] { action(w(), "actionRanges")->trigger(); },
-                [&](const SeenBox& box) {
-                    auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
-                    if (!dialog) return;
-                    dialog->lowField(solmet::app::RangedInput::width)->setText("9");
-                    dialog->highField(solmet::app::RangedInput::width)->setText("11");
-                    dialog->samplesField()->setText("4");
-                    dialog->seedField()->setText("77");
-                    typed = dialog->settings();
-                    QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
-                                      Qt::LeftButton);
-                });
-            QCOMPARE(seen.size(), 1);
-            QTRY_VERIFY(!window->rangesRunning());
+            typed = runWidthRange("4");
+            if (QTest::currentTestFailed()) return;
         }
         QCOMPARE(window->isWindowModified(), true);
         const QString path = dir->filePath("kept.solmet");
@@ -880,20 +890,8 @@ class CaseWindowTest : public QObject {
         // Points of interest: the range reads them in each sample, and both
         // reports print the same table.
         window->resultsPanel()->setPoints({{"Intake", "100"}, {"Hatchery", "0.1 mi"}});
-        const auto ran = boxes->capture(
-            [&] { action(w(), "actionRanges")->trigger(); },
-            [&](const SeenBox& box) {
-                auto* dialog = qobject_cast<solmet::app::RangesDialog*>(box.widget.data());
-                if (!dialog) return;
-                dialog->lowField(solmet::app::RangedInput::width)->setText("9");
-                dialog->highField(solmet::app::RangedInput::width)->setText("11");
-                dialog->samplesField()->setText("20");
-                dialog->seedField()->setText("77");
-                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_runRanges"),
-                                  Qt::LeftButton);
-            });
-        QCOMPARE(ran.size(), 1);
-        QTRY_VERIFY(!window->rangesRunning());
+        runWidthRange("20");
+        if (QTest::currentTestFailed()) return;
         QVERIFY(window->resultsPanel()->hasRange());
         const QString kase = dir->filePath("ridge.solmet");
         QVERIFY(window->saveCase(kase));

@@ -16,11 +16,18 @@ namespace {
 constexpr std::size_t longest_quote = 60;
 
 std::string quoted(std::string_view text) {
-    if (text.size() <= longest_quote) return "\"" + visible_utf8(text) + "\"";
-    std::size_t cut = longest_quote;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut; // never inside a UTF-8 sequence
-    return "\"" + visible_utf8(text.substr(0, cut)) + "...\"";
+    std::string out = "\"";
+    if (text.size() <= longest_quote) {
+        out += visible_utf8(text);
+    } else {
+        std::size_t cut = longest_quote;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut; // never inside a UTF-8 sequence
+        out += visible_utf8(text.substr(0, cut));
+        out += "...";
+    }
+    out += '"';
+    return out;
 }
 
 std::string_view trimmed(std::string_view t) {

@@ -1,5 +1,7 @@
 #include "toolkit.hpp"
 
+#include "vector_math.hpp"
+
 #include <algorithm>
 #include <cfloat>
 #include <cminpack.h>
@@ -133,10 +135,14 @@ double solve_root(ScalarResidual f, const void* params, double x0) {
     return x[0];
 }
 
+// erf is the model's own (vector_math: within 2 ulp of the C library's), not
+// the C library's: C libraries do not round every argument of erf alike
+// (Debian's glibc and the page's Emscripten differ in the last bit), and the
+// slug's closed form decides where its reach ends; with the model's own, the
+// desktop's two-lane kernels and the page answer alike to the last bit.
 Vector erf(const Vector& v) {
     Vector out(v.size());
-    for (std::size_t k = 0; k < v.size(); ++k)
-        out[k] = std::erf(v[k]);
+    erf_batch(v.data(), out.data(), v.size());
     return out;
 }
 
@@ -144,7 +150,10 @@ double pulse_concentration(double x, double t, double C0, double U, double K, do
     const double d = std::sqrt((4 * K) * t);
     const double a = (x - U * t) / d;
     const double b = ((x - Ls) - U * t) / d;
-    return (C0 / 2) * (std::erf(a) - std::erf(b));
+    const double ab[2] = {a, b};
+    double erf_ab[2];
+    erf_batch(ab, erf_ab, 2); // the model's erf, as in erf above
+    return (C0 / 2) * (erf_ab[0] - erf_ab[1]);
 }
 
 Vector pulse_concentration(double x, const Vector& t, double C0, double U, double K, double Ls) {

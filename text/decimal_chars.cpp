@@ -78,9 +78,10 @@ std::string portable_shortest_text(double v) {
         fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
         fixed += digits;
     }
-    if (v == 0) fixed = "0";
-    const std::string scientific(s);
-    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+    if (v == 0) fixed.assign(1, '0');
+    std::string text = sign;
+    text += fixed.size() <= s.size() ? std::string_view(fixed) : s;
+    return text;
 }
 
 std::string portable_fixed_text(double v, int decimals) {

@@ -52,7 +52,9 @@ std::string hours_minutes(double t_s) {
 namespace {
 
 std::string two_digits(long long v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
+    std::string text = v < 10 ? "0" : "";
+    text += std::to_string(v);
+    return text;
 }
 
 } // namespace

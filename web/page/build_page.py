@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Assembles the calculator's page: one self-contained HTML file, its style,
+its scripts and the WebAssembly engine (one JavaScript file with the module
+inlined) all inside, so that it opens from file:// or an e-mail attachment
+and fetches nothing.
+
+    build_page.py --engine build/web/web/solmet-engine.js --out build/web/solmet.html
+
+The form's words come from the desktop window's form file (--ui, default
+ui/GUI_layout.ui): a {{widget.property}} of the template is that widget's
+text, {{widget.options}} its list items as <option>s.
+"""
+
+import argparse
+import html
+import pathlib
+import re
+import sys
+
+from ui_texts import read_ui_texts
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+
+# The page's scripts, in the order they run: each adds to one namespace.
+SCRIPTS = ["engine.js", "dialogs.js", "plot.js", "form.js", "results.js", "files.js", "main.js"]
+
+
+def fill_template(template, texts):
+    """The template with every {{widget.property}} replaced by the .ui text,
+    HTML-escaped. Raises KeyError naming a widget or property the form file
+    does not have, so that a renamed widget breaks the build, not the page."""
+
+    def text_of(match):
+        widget, prop = match.group(1), match.group(2)
+        if widget not in texts:
+            raise KeyError(f"the form has no widget {widget}")
+        entry = texts[widget]
+        if prop == "options":
+            items = entry.get("items")
+            if not items:
+                raise KeyError(f"{widget} has no list items")
+            return "".join(
+                f'<option value="{i}">{html.escape(t)}</option>' for i, t in enumerate(items))
+        if prop not in entry:
+            raise KeyError(f"{widget} has no {prop}")
+        return html.escape(entry[prop])
+
+    return re.sub(r"\{\{(\w+)\.(\w+)\}\}", text_of, template)
+
+
+def script_safe(text, what):
+    """`text` unchanged when it can stand inside a <script> element; a text
+    holding "</script" or "<!--" would end it early or change how the
+    browser reads it, and stops the build."""
+    lowered = text.lower()
+    for bad in ("</script", "<!--"):
+        if bad in lowered:
+            raise ValueError(f"{what} holds {bad!r} and cannot be inlined in a <script>")
+    return text
+
+
+def build(template_path, ui_path, engine_path, out_path):
+    texts = read_ui_texts(ui_path)
+    page = fill_template(template_path.read_text(encoding="utf-8"), texts)
+    style = (HERE / "page.css").read_text(encoding="utf-8")
+    scripts = "\n".join(
+        script_safe((HERE / "js" / name).read_text(encoding="utf-8"), name) for name in SCRIPTS)
+    engine = script_safe(engine_path.read_text(encoding="utf-8"), engine_path.name)
+    # Plain replacement, not re.sub: the engine's text is full of backslashes.
+    for mark, body in (("/*style*/", style), ("/*page*/", scripts), ("/*engine*/", engine)):
+        if page.count(mark) != 1:
+            raise ValueError(f"the template must hold {mark} once")
+        page = page.replace(mark, body)
+    out_path.parent.mkdir(parents=True, exist_ok=True)
+    out_path.write_text(page, encoding="utf-8")
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--engine", required=True, type=pathlib.Path)
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    parser.add_argument("--ui", type=pathlib.Path, default=ROOT / "ui" / "GUI_layout.ui")
+    parser.add_argument("--template", type=pathlib.Path, default=HERE / "page.html")
+    args = parser.parse_args(argv)
+    try:
+        build(args.template, args.ui, args.engine, args.out)
+    except (OSError, KeyError, ValueError) as e:
+        print(f"build_page.py: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,32 @@
+// The calculator's engine, inlined in the page by the <script id="engine">
+// before this one: the model, the field text rules and the case file compiled
+// to WebAssembly. Every routine takes and gives JSON texts; these wrappers
+// give and take objects. The page decides nothing the engine decides.
+"use strict";
+var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
+
+(function (ns) {
+  // Resolves to the engine's interface once the module is instantiated:
+  //   form()                 -> the form's lists, links and texts
+  //   fieldMark(key, text)   -> "" or the sentence for the field's mark
+  //   computeLoad(case), computeLength(case) -> {shown, cleared, error?, panel?}
+  //   caseSave(case)         -> {text, name} or {error}
+  //   caseOpen(text)         -> {case, compute_load, compute_length} or {error}
+  //   has(name)              -> whether this engine exports `name`
+  ns.loadEngine = async function () {
+    if (typeof SolmetEngine !== "function") throw new Error("The engine is missing from the page.");
+    const m = await SolmetEngine();
+    const call = (name) => (...args) => JSON.parse(m[name](...args));
+    const asText = (doc) => (typeof doc === "string" ? doc : JSON.stringify(doc));
+    return {
+      form: call("form"),
+      fieldMark: (key, text) => m.field_mark(key, text),
+      computeLoad: (doc) => call("compute_load")(asText(doc)),
+      computeLength: (doc) => call("compute_length")(asText(doc)),
+      caseSave: (doc) => call("case_save")(asText(doc)),
+      caseOpen: (text) => call("case_open")(text),
+      point: (doc, at) => call("point")(asText(doc), at),
+      has: (name) => typeof m[name] === "function",
+    };
+  };
+})(solmetPage);

@@ -1,0 +1,116 @@
+// The page's wiring: starts the engine, builds the form from its description
+// and ties the buttons, keys and menus to the engine's steps.
+"use strict";
+
+(function (ns) {
+  const $ = (id) => document.getElementById(id);
+
+  async function start() {
+    let engine, info;
+    try {
+      engine = await ns.loadEngine();
+      info = engine.form();
+    } catch (e) {
+      $("loading").textContent = "The calculator could not start in this browser: " + e.message;
+      return;
+    }
+    const form = ns.makeForm(engine, info, (keys) => {
+      if (keys.includes("reach_ft")) ns.clearResults();
+    });
+    $("toxicity-note").textContent = info.toxicity_note || "";
+
+    // A historic product is warned about once the user settles on it: a
+    // change made while stepping through the closed list with the keys waits
+    // for the list to lose the focus (or for Compute Load).
+    let historicPending = false, stepping = false;
+    const warnIfHistoric = () => {
+      if (!historicPending) return Promise.resolve();
+      historicPending = false;
+      return ns.alertBox(info.historic_warning);
+    };
+    const product = $("product");
+    product.addEventListener("keydown", (e) => {
+      stepping = e.key !== "Enter" && e.key !== "Tab";
+      if (e.key === "Enter") warnIfHistoric();
+    });
+    product.addEventListener("keyup", () => (stepping = false));
+    product.addEventListener("change", () => {
+      historicPending = Boolean(form.product().historic);
+      if (!stepping) warnIfHistoric();
+    });
+    product.addEventListener("blur", warnIfHistoric);
+
+    const plotWords = () => ({
+      toxicity: $("toxicity").value ? `toxicity value ${$("toxicity").value} mg/L` : "",
+      reach: form.resultText("reach_ft") ? `affected reach ${form.resultText("reach_ft")} ft` : "",
+    });
+
+    // Step 1 and Step 2, as their buttons and Return in their fields run them.
+    async function computeLoad() {
+      await warnIfHistoric();
+      const answer = engine.computeLoad(form.read());
+      form.apply(answer);
+      if (answer.error) await ns.alertBox(answer.error);
+    }
+    async function computeLength() {
+      const answer = engine.computeLength(form.read());
+      form.apply(answer);
+      if (answer.panel) ns.showResults(answer.panel, plotWords());
+      if (answer.error) await ns.alertBox(answer.error);
+    }
+    const steps = { load: computeLoad, length: computeLength };
+    $("compute-load").addEventListener("click", computeLoad);
+    $("compute-length").addEventListener("click", computeLength);
+    $("form").addEventListener("keydown", (e) => {
+      if (e.key !== "Enter" || e.target.tagName !== "INPUT") return;
+      e.preventDefault();
+      const step = e.target.closest("[data-step]");
+      if (step) steps[step.dataset.step]();
+    });
+    $("form").addEventListener("submit", (e) => e.preventDefault());
+
+    // File.
+    $("file-new").addEventListener("click", () => {
+      form.fill({ inputs: {} });
+      ns.clearResults();
+      $("shape").focus();
+    });
+    $("file-open").addEventListener("click", () => $("open-input").click());
+    $("open-input").addEventListener("change", async () => {
+      const text = await ns.pickedText($("open-input"));
+      if (text === null) return;
+      const opened = engine.caseOpen(text);
+      if (opened.error) return ns.alertBox(opened.error);
+      form.fill(opened.case);
+      ns.clearResults();
+      if (opened.compute_load) await computeLoad();
+      if (opened.compute_length) await computeLength();
+    });
+    $("file-save").addEventListener("click", () => {
+      const saved = engine.caseSave(form.read());
+      if (saved.error) return ns.alertBox(saved.error);
+      ns.download(saved.text, saved.name);
+    });
+    $("file-print").addEventListener("click", () => window.print());
+
+    // Information.
+    for (const button of document.querySelectorAll("[data-info]")) {
+      button.addEventListener("click", () => ns.infoBox(info.info[Number(button.dataset.info)]));
+    }
+    document.addEventListener("keydown", (e) => {
+      const key = document.querySelector("[aria-keyshortcuts]");
+      if (key && e.key === key.getAttribute("aria-keyshortcuts") && !document.querySelector("dialog[open]")) {
+        e.preventDefault();
+        key.click();
+      }
+    });
+
+    $("loading").remove();
+    document.querySelector("main").inert = false;
+    document.body.dataset.ready = "true";
+    ns.readyAt = performance.now();
+  }
+
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  else start();
+})(solmetPage);

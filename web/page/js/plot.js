@@ -1,0 +1,170 @@
+// The profile plot of the results panel, hand-drawn SVG: peak concentration
+// of the retardant's plume against distance downstream of the drop, the
+// toxicity value as a dashed line, the affected reach shaded from the drop to
+// its end (its extension past the crossing of the toxicity value shaded
+// apart), and the confluences where the stream enters a higher order.
+"use strict";
+
+(function (ns) {
+  const W = 640, H = 360;
+  const M = { left: 70, right: 18, top: 34, bottom: 52 };
+  const SVG_NS = "http://www.w3.org/2000/svg";
+
+  // An axis over [lo, hi] mapped to pixels [p0, p1]: logarithmic when the
+  // values span a decade or more (both ends > 0), else linear.
+  function axis(lo, hi, p0, p1, logFrom) {
+    const log = lo > 0 && hi / lo >= 10 && logFrom !== false;
+    let a = lo, b = hi;
+    if (log) {
+      a = Math.pow(10, Math.floor(Math.log10(lo) * 4) / 4);
+      b = Math.pow(10, Math.ceil(Math.log10(hi) * 4) / 4);
+    } else {
+      if (a === b) { a = a > 0 ? 0 : a - 1; b = b + 1; }
+      if (a > 0 && a < (b - a)) a = 0;
+      const step = niceStep((b - a) / 5);
+      a = Math.floor(a / step) * step;
+      b = Math.ceil(b / step) * step;
+    }
+    const f = log ? Math.log10 : (v) => v;
+    const fa = f(a), fb = f(b);
+    const at = (v) => p0 + ((f(v) - fa) / (fb - fa)) * (p1 - p0);
+    return { log, lo: a, hi: b, at, ticks: log ? logTicks(a, b) : linearTicks(a, b) };
+  }
+
+  function niceStep(raw) {
+    const e = Math.pow(10, Math.floor(Math.log10(raw)));
+    const m = raw / e;
+    return (m <= 1 ? 1 : m <= 2 ? 2 : m <= 5 ? 5 : 10) * e;
+  }
+
+  function linearTicks(a, b) {
+    const step = niceStep((b - a) / 5);
+    const out = [];
+    for (let v = a; v <= b + step / 1e6; v += step) out.push(Number(v.toPrecision(12)));
+    return out;
+  }
+
+  // Powers of ten within [a, b]; with 2 and 5 between them when the axis
+  // spans under three decades, so that it always has a few labels.
+  function logTicks(a, b) {
+    const out = [];
+    const few = Math.log10(b / a) < 3;
+    for (let e = Math.floor(Math.log10(a)); e <= Math.ceil(Math.log10(b)); e++) {
+      for (const m of few ? [1, 2, 5] : [1]) {
+        const v = m * Math.pow(10, e);
+        if (v >= a * 0.999 && v <= b * 1.001) out.push(Number(v.toPrecision(12)));
+      }
+    }
+    return out;
+  }
+
+  // A tick's label: plain decimals with thousands grouped, an exponent
+  // beyond a million or below a thousandth.
+  function tickText(v) {
+    if (v !== 0 && (Math.abs(v) >= 1e6 || Math.abs(v) < 1e-3)) return v.toExponential(0).replace("e+", "e");
+    return Number(v.toPrecision(6)).toLocaleString("en-US", { maximumFractionDigits: 6 });
+  }
+
+  function el(name, attrs, text) {
+    const node = document.createElementNS(SVG_NS, name);
+    for (const [k, v] of Object.entries(attrs || {})) node.setAttribute(k, String(v));
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  const finite = (v) => typeof v === "number" && Number.isFinite(v);
+
+  // The plot of `profile` (the engine's panel profile: distances_ft,
+  // peaks_mg_l, confluences, Ct_mg_l, reach_ft, crossing_ft) as an <svg>
+  // element. `words` gives the labels' texts as the form shows them:
+  // {toxicity: "toxicity value 100 mg/L", reach: "affected reach 2,345 ft"}.
+  ns.profilePlot = function (profile, words) {
+    const pts = [];
+    const n = Math.min(profile.distances_ft.length, profile.peaks_mg_l.length);
+    for (let i = 0; i < n; i++) {
+      const x = profile.distances_ft[i], y = profile.peaks_mg_l[i];
+      if (finite(x) && x > 0 && finite(y) && y > 0) pts.push([x, y]);
+    }
+    const Ct = profile.Ct_mg_l, reach = profile.reach_ft;
+    const xs = pts.map((p) => p[0]), ys = pts.map((p) => p[1]);
+    if (finite(reach) && reach > 0) xs.push(reach);
+    for (const c of profile.confluences || []) if (finite(c.distance_ft) && c.distance_ft > 0) xs.push(c.distance_ft);
+    if (finite(Ct) && Ct > 0) ys.push(Ct);
+    const xlo = xs.length ? Math.min(...xs) : 10, xhi = xs.length ? Math.max(...xs) : 1e5;
+    const ylo = ys.length ? Math.min(...ys) : 0.1, yhi = ys.length ? Math.max(...ys) : 1000;
+    const X = axis(xlo, xhi * 1.05, M.left, W - M.right);
+    const Y = axis(ylo, yhi * 1.1, H - M.bottom, M.top);
+
+    const svg = el("svg", {
+      viewBox: `0 0 ${W} ${H}`, role: "img", "aria-labelledby": "plot-title plot-desc", class: "profile-plot",
+    });
+    svg.append(el("title", { id: "plot-title" }, "Peak concentration along the stream"));
+    svg.append(el("desc", { id: "plot-desc" }, [words.toxicity, words.reach].filter(Boolean).join("; ")));
+    svg.append(el("text", { x: W / 2, y: 18, class: "plot-heading", "text-anchor": "middle" },
+      "Peak concentration along the stream"));
+
+    const left = M.left, right = W - M.right, top = M.top, bottom = H - M.bottom;
+    const clip = el("clipPath", { id: "plot-area" });
+    clip.append(el("rect", { x: left, y: top, width: right - left, height: bottom - top }));
+    const defs = el("defs");
+    defs.append(clip);
+    svg.append(defs);
+    const area = el("g", { "clip-path": "url(#plot-area)" });
+
+    // The affected reach: from the drop to its end, its extension apart.
+    if (finite(reach) && reach > 0) {
+      const crossing = profile.crossing_ft;
+      const extended = finite(crossing) && crossing > 0 && crossing < reach;
+      const aboveTo = extended ? crossing : reach;
+      area.append(el("rect", { class: "reach-zone", x: left, y: top, width: Math.max(0, X.at(aboveTo) - left), height: bottom - top }));
+      if (extended)
+        area.append(el("rect", { class: "reach-extension", x: X.at(crossing), y: top, width: Math.max(0, X.at(reach) - X.at(crossing)), height: bottom - top }));
+    }
+    // Grid and ticks.
+    const grid = el("g", { class: "grid" });
+    const labels = el("g", { class: "tick-labels" });
+    for (const t of X.ticks) {
+      const x = X.at(t);
+      grid.append(el("line", { x1: x, x2: x, y1: top, y2: bottom }));
+      labels.append(el("text", { x, y: bottom + 16, "text-anchor": "middle" }, tickText(t)));
+    }
+    for (const t of Y.ticks) {
+      const y = Y.at(t);
+      grid.append(el("line", { x1: left, x2: right, y1: y, y2: y }));
+      labels.append(el("text", { x: left - 6, y: y + 4, "text-anchor": "end" }, tickText(t)));
+    }
+    svg.append(grid);
+    svg.append(area);
+    for (const c of profile.confluences || []) {
+      if (!(finite(c.distance_ft) && c.distance_ft > 0)) continue;
+      const x = X.at(c.distance_ft);
+      area.append(el("line", { class: "confluence", x1: x, x2: x, y1: top, y2: bottom }));
+      area.append(el("text", { class: "confluence-label", x: x + 4, y: top + 4, transform: `rotate(90 ${x + 4} ${top + 4})` }, `order ${c.order}`));
+    }
+    if (pts.length)
+      area.append(el("path", {
+        class: "curve",
+        d: pts.map((p, i) => `${i ? "L" : "M"}${X.at(p[0]).toFixed(1)},${Y.at(p[1]).toFixed(1)}`).join(""),
+      }));
+    if (finite(Ct) && Ct > 0) {
+      const y = Y.at(Ct);
+      area.append(el("line", { class: "toxicity-line", x1: left, x2: right, y1: y, y2: y }));
+      area.append(el("text", { class: "mark-label", x: right - 4, y: y - 5, "text-anchor": "end" }, words.toxicity || ""));
+    }
+    if (finite(reach) && reach > 0) {
+      const x = X.at(reach);
+      area.append(el("line", { class: "reach-end", x1: x, x2: x, y1: top, y2: bottom }));
+      const rightHalf = x > (left + right) / 2;
+      area.append(el("text", { class: "mark-label", x: rightHalf ? x - 4 : x + 4, y: bottom - 6, "text-anchor": rightHalf ? "end" : "start" }, words.reach || ""));
+    }
+    svg.append(el("rect", { class: "frame", x: left, y: top, width: right - left, height: bottom - top }));
+    svg.append(labels);
+    svg.append(el("text", { class: "axis-title", x: (left + right) / 2, y: H - 10, "text-anchor": "middle" },
+      "Distance downstream of the drop (feet)" + (X.log ? ", log scale" : "")));
+    svg.append(el("text", { class: "axis-title", x: 14, y: (top + bottom) / 2, "text-anchor": "middle", transform: `rotate(-90 14 ${(top + bottom) / 2})` },
+      "Peak concentration (mg/L)" + (Y.log ? ", log scale" : "")));
+    return svg;
+  };
+
+  ns.plotAxis = axis; // for the tests of the scales
+})(solmetPage);

@@ -1,0 +1,84 @@
+// The case on disk and the page's own file: Save writes what the desktop's
+// command line writes for the same case, Open brings it back and computes it
+// again, a file that is no case is refused in a box, and the page opened from
+// file:// asks the network for nothing.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { launch, openPage, openBox, fieldValue, cliText, pageUrl } from "./harness.mjs";
+import { WORKED, cliArgs, typeExample } from "./examples.mjs";
+
+let browser, work;
+before(async () => {
+  browser = await launch();
+  work = fs.mkdtempSync(path.join(os.tmpdir(), "solmet-page-"));
+});
+after(async () => {
+  if (browser) await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+const FIELDS = ["shape", "drop_length_ft", "drop_width_ft", "product", "rate_gal_per_100ft2", "width_ft", "depth_ft",
+  "velocity_ft_s", "area_ft2", "load_lb", "discharge_cfs", "exposure_hours", "reach_ft"];
+const snapshot = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), FIELDS);
+
+for (const ex of WORKED) {
+  test(`save then open: ${ex.name.split(":")[0]}`, async () => {
+    const { page, context } = await openPage(browser);
+    await typeExample(page, ex);
+    const before = await snapshot(page);
+
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#file-save")]);
+    assert.match(download.suggestedFilename(), /\.solmet$/);
+    const saved = path.join(work, download.suggestedFilename());
+    await download.saveAs(saved);
+    const bytes = fs.readFileSync(saved, "utf8");
+    assert.equal(bytes, cliText(["run", ...cliArgs(ex), "--save", "-"]), "the file solmet-cli writes");
+
+    await page.click("#file-new");
+    assert.deepEqual(await snapshot(page), ["0", "", "", "0", "", "", "", "", "", "", "", "", ""]);
+    assert.equal(await page.isVisible("#results"), false);
+
+    await page.setInputFiles("#open-input", saved);
+    await page.waitForFunction(() => document.getElementById("reach_ft").value !== "");
+    assert.equal(await openBox(page), null);
+    assert.deepEqual(await snapshot(page), before);
+    assert.equal(await page.isVisible("#results"), true);
+    await context.close();
+  });
+}
+
+test("a file that is no case is refused in the engine's box and the form stays", async () => {
+  const { page, context } = await openPage(browser);
+  await typeExample(page, { ...WORKED[0], product: "Phos-Chek MVP-Fx" });
+  const before = await snapshot(page);
+  const cases = [
+    ["not-json.solmet", "{ this is not"],
+    ["other.solmet", JSON.stringify({ format: "something-else", version: 1 })],
+  ];
+  for (const [name, text] of cases) {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, text);
+    await page.setInputFiles("#open-input", file);
+    await page.waitForSelector("dialog#alert[open]");
+    const box = await openBox(page);
+    assert.equal(box.role, "alertdialog");
+    assert.ok(box.title.length > 0 && box.text.length > 10, name);
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await snapshot(page), before, name);
+  }
+  await context.close();
+});
+
+test("opened from file://, the page asks the network for nothing", async () => {
+  const { page, context, requests, errors } = await openPage(browser);
+  await typeExample(page, WORKED[1]);
+  assert.equal(await page.isVisible("#results"), true);
+  assert.ok(pageUrl.startsWith("file://"));
+  const elsewhere = requests.filter((u) => !(u === pageUrl || u.startsWith("data:") || u.startsWith("blob:")));
+  assert.deepEqual(elsewhere, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -33,6 +33,11 @@ fi
 # Debian's source packages of the libraries it builds.
 if [[ "${SOLMET_WITH_WEB:-0}" == 1 ]]; then
   packages+=(emscripten node-acorn nodejs dpkg-dev xz-utils patch)
+  # scripts/web-page.sh: the page's tests run in Debian's Chromium, driven
+  # by playwright-core from npm (no browser download). A Node.js that ships
+  # its own npm (NodeSource's) needs no Debian npm, which would conflict.
+  packages+=(chromium)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)

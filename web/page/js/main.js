@@ -108,7 +108,11 @@
     $("loading").remove();
     document.querySelector("main").inert = false;
     document.body.dataset.ready = "true";
+    // For the page's timing (bench/web): when the form became ready, and
+    // the engine and form the steps use.
     ns.readyAt = performance.now();
+    ns.engine = engine;
+    ns.form = form;
   }
 
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);

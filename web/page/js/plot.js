@@ -6,7 +6,6 @@
 "use strict";
 
 (function (ns) {
-  const W = 640, H = 360;
   const M = { left: 70, right: 18, top: 34, bottom: 52 };
   const SVG_NS = "http://www.w3.org/2000/svg";
 
@@ -78,7 +77,11 @@
   // peaks_mg_l, confluences, Ct_mg_l, reach_ft, crossing_ft) as an <svg>
   // element. `words` gives the labels' texts as the form shows them:
   // {toxicity: "toxicity value 100 mg/L", reach: "affected reach 2,345 ft"}.
-  ns.profilePlot = function (profile, words) {
+  // `width` is the width it is shown at, in CSS pixels (320 to 640 drawn, then
+  // scaled), so that its words keep their size on a phone.
+  ns.profilePlot = function (profile, words, width) {
+    const W = Math.round(Math.min(640, Math.max(320, width || 640)));
+    const H = W < 480 ? 300 : 360;
     const pts = [];
     const n = Math.min(profile.distances_ft.length, profile.peaks_mg_l.length);
     for (let i = 0; i < n; i++) {

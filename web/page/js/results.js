@@ -24,8 +24,8 @@
     }
     const figure = $("profile");
     figure.replaceChildren();
-    if (panel.profile) figure.append(ns.profilePlot(panel.profile, words));
     $("results").hidden = false;
+    if (panel.profile) figure.append(ns.profilePlot(panel.profile, words, figure.clientWidth));
   };
 
   ns.clearResults = function () {

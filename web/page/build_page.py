@@ -23,7 +23,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 
 # The page's scripts, in the order they run: each adds to one namespace.
-SCRIPTS = ["engine.js", "dialogs.js", "plot.js", "form.js", "results.js", "files.js", "worker.js", "main.js"]
+SCRIPTS = ["engine.js", "dialogs.js", "plot.js", "form.js", "results.js", "files.js", "worker.js", "ranges.js",
+           "main.js"]
 
 
 def fill_template(template, texts):

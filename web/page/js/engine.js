@@ -16,6 +16,7 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
   ns.loadEngine = async function () {
     if (typeof SolmetEngine !== "function") throw new Error("The engine is missing from the page.");
     const m = await SolmetEngine();
+    if (typeof m.form !== "function") throw new Error("its engine has no form description (an older engine).");
     const call = (name) => (...args) => JSON.parse(m[name](...args));
     const asText = (doc) => (typeof doc === "string" ? doc : JSON.stringify(doc));
     return {

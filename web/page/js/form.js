@@ -151,6 +151,11 @@
         for (const k of answer.cleared || []) setField(k, "");
         if ((answer.cleared || []).length) onCleared(answer.cleared);
       },
+      // Keeps part `key` of the case that has no field on the form (the
+      // range's settings), for read() and Save.
+      keep(key, value) {
+        kept[key] = value;
+      },
       // The chosen product, for the historic warning.
       product: () => info.products[productIndex()] || {},
       resultText: (key) => ($(key) ? $(key).value : ""),

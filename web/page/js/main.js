@@ -15,7 +15,10 @@
       return;
     }
     const form = ns.makeForm(engine, info, (keys) => {
-      if (keys.includes("reach_ft")) ns.clearResults();
+      if (keys.includes("reach_ft")) {
+        ns.clearResults();
+        $("range-results").hidden = true;
+      }
     });
     $("toxicity-note").textContent = info.toxicity_note || "";
 
@@ -73,6 +76,7 @@
     $("file-new").addEventListener("click", () => {
       form.fill({ inputs: {} });
       ns.clearResults();
+      $("range-results").hidden = true;
       $("shape").focus();
     });
     $("file-open").addEventListener("click", () => $("open-input").click());
@@ -83,6 +87,7 @@
       if (opened.error) return ns.alertBox(opened.error);
       form.fill(opened.case);
       ns.clearResults();
+      $("range-results").hidden = true;
       if (opened.compute_load) await computeLoad();
       if (opened.compute_length) await computeLength();
     });
@@ -92,6 +97,10 @@
       ns.download(saved.text, saved.name);
     });
     $("file-print").addEventListener("click", () => window.print());
+
+    // Tools: the range, where this engine has it.
+    if (engine.has("range")) ns.setUpRanges(form, info);
+    else $("tools-ranges").closest(".menu").hidden = true;
 
     // Information.
     for (const button of document.querySelectorAll("[data-info]")) {

@@ -1,0 +1,63 @@
+// The uncertainty range run in a worker: its progress, its lines in the
+// panel, its settings kept in the case, and Cancel stopping it at once.
+// Skipped with an engine that has no range.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launch, openPage } from "./harness.mjs";
+import { WORKED, typeExample } from "./examples.mjs";
+
+let browser;
+before(async () => (browser = await launch()));
+after(async () => browser && (await browser.close()));
+
+async function rangePage(t) {
+  const opened = await openPage(browser);
+  if (await opened.page.isHidden("#tools-ranges")) {
+    await opened.context.close();
+    t.skip("this engine has no range");
+    return null;
+  }
+  await typeExample(opened.page, { ...WORKED[0], product: "Phos-Chek MVP-Fx" });
+  await opened.page.click("#tools-ranges");
+  await opened.page.fill("#range-low-width_ft", "8");
+  await opened.page.fill("#range-high-width_ft", "12");
+  await opened.page.fill("#range-seed", "20260615");
+  return opened;
+}
+
+test("a range runs in a worker, shows its lines and is kept in the case", async (t) => {
+  const opened = await rangePage(t);
+  if (!opened) return;
+  const { page, context, errors } = opened;
+  await page.fill("#range-samples", "50");
+  await page.click("#range-run");
+  await page.waitForSelector("#range-results:not([hidden])");
+  assert.equal(await page.isVisible("#ranges"), false, "the dialog closes with the answer");
+  assert.ok((await page.$$("#range-lines > div")).length > 0);
+  const kept = await page.evaluate(() => solmetPage.form.read().ranges);
+  assert.deepEqual(kept, { low: { width_ft: "8" }, high: { width_ft: "12" }, samples: "50", seed: "20260615" });
+  // A change of an input makes the range stale.
+  await page.focus("#depth_ft");
+  await page.keyboard.type("5");
+  assert.equal(await page.isVisible("#range-results"), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("Cancel stops a running range at once and keeps the dialog", async (t) => {
+  const opened = await rangePage(t);
+  if (!opened) return;
+  const { page, context } = opened;
+  await page.fill("#range-samples", "5000");
+  await page.click("#range-run");
+  await page.waitForFunction(() => document.getElementById("range-progress").value > 0);
+  await page.click("#range-cancel");
+  const after = await page.textContent("#range-status");
+  await page.waitForTimeout(500);
+  assert.equal(await page.textContent("#range-status"), after, "no progress after Cancel");
+  assert.equal(await page.isHidden("#range-running"), true);
+  assert.equal(await page.isEnabled("#range-run"), true);
+  assert.equal(await page.isVisible("#ranges"), true);
+  assert.equal(await page.isVisible("#range-results"), false);
+  await context.close();
+});

@@ -55,11 +55,23 @@
       form.apply(answer);
       if (answer.error) await ns.alertBox(answer.error);
     }
+    // The point of interest, where this engine has it.
+    const point = engine.has("point") ? ns.setUpPoint(engine, form, plotWords) : null;
     async function computeLength() {
       const answer = engine.computeLength(form.read());
       form.apply(answer);
-      if (answer.panel) ns.showResults(answer.panel, plotWords());
+      if (answer.panel) {
+        ns.showResults(answer.panel, plotWords());
+        if (point) point.compute();
+      }
       if (answer.error) await ns.alertBox(answer.error);
+    }
+    // The panel and the range go with the form's inputs of a new or opened case.
+    function showCase(doc) {
+      form.fill(doc);
+      ns.clearResults();
+      $("range-results").hidden = true;
+      if (point) point.show(doc.point_of_interest_ft);
     }
     const steps = { load: computeLoad, length: computeLength };
     $("compute-load").addEventListener("click", computeLoad);
@@ -74,9 +86,7 @@
 
     // File.
     $("file-new").addEventListener("click", () => {
-      form.fill({ inputs: {} });
-      ns.clearResults();
-      $("range-results").hidden = true;
+      showCase({ inputs: {} });
       $("shape").focus();
     });
     $("file-open").addEventListener("click", () => $("open-input").click());
@@ -85,9 +95,7 @@
       if (text === null) return;
       const opened = engine.caseOpen(text);
       if (opened.error) return ns.alertBox(opened.error);
-      form.fill(opened.case);
-      ns.clearResults();
-      $("range-results").hidden = true;
+      showCase(opened.case);
       if (opened.compute_load) await computeLoad();
       if (opened.compute_length) await computeLength();
     });

@@ -73,57 +73,28 @@
 
   const finite = (v) => typeof v === "number" && Number.isFinite(v);
 
-  // The plot of `profile` (the engine's panel profile: distances_ft,
-  // peaks_mg_l, confluences, Ct_mg_l, reach_ft, crossing_ft) as an <svg>
-  // element. `words` gives the labels' texts as the form shows them:
-  // {toxicity: "toxicity value 100 mg/L", reach: "affected reach 2,345 ft"}.
-  // `width` is the width it is shown at, in CSS pixels (320 to 640 drawn, then
-  // scaled), so that its words keep their size on a phone.
-  ns.profilePlot = function (profile, words, width) {
-    const W = Math.round(Math.min(640, Math.max(320, width || 640)));
-    const H = W < 480 ? 300 : 360;
-    const pts = [];
-    const n = Math.min(profile.distances_ft.length, profile.peaks_mg_l.length);
-    for (let i = 0; i < n; i++) {
-      const x = profile.distances_ft[i], y = profile.peaks_mg_l[i];
-      if (finite(x) && x > 0 && finite(y) && y > 0) pts.push([x, y]);
-    }
-    const Ct = profile.Ct_mg_l, reach = profile.reach_ft;
-    const xs = pts.map((p) => p[0]), ys = pts.map((p) => p[1]);
-    if (finite(reach) && reach > 0) xs.push(reach);
-    for (const c of profile.confluences || []) if (finite(c.distance_ft) && c.distance_ft > 0) xs.push(c.distance_ft);
-    if (finite(Ct) && Ct > 0) ys.push(Ct);
-    const xlo = xs.length ? Math.min(...xs) : 10, xhi = xs.length ? Math.max(...xs) : 1e5;
+  // An empty chart `id` (unique on the page) of W x H with the scales for
+  // values xs and ys, its grid, ticks, heading and axis titles; the caller
+  // draws into chart.area (clipped to the plotting box) and then calls
+  // chart.done().
+  function chart(id, { W, H, heading, xTitle, yTitle, xs, ys, xPad = 1.05, yPad = 1.1, xLinear = false, yFrom0 = false }) {
+    const xlo = xs.length ? Math.min(...xs) : 1, xhi = xs.length ? Math.max(...xs) : 10;
     const ylo = ys.length ? Math.min(...ys) : 0.1, yhi = ys.length ? Math.max(...ys) : 1000;
-    const X = axis(xlo, xhi * 1.05, M.left, W - M.right);
-    const Y = axis(ylo, yhi * 1.1, H - M.bottom, M.top);
-
-    const svg = el("svg", {
-      viewBox: `0 0 ${W} ${H}`, role: "img", "aria-labelledby": "plot-title plot-desc", class: "profile-plot",
-    });
-    svg.append(el("title", { id: "plot-title" }, "Peak concentration along the stream"));
-    svg.append(el("desc", { id: "plot-desc" }, [words.toxicity, words.reach].filter(Boolean).join("; ")));
-    svg.append(el("text", { x: W / 2, y: 18, class: "plot-heading", "text-anchor": "middle" },
-      "Peak concentration along the stream"));
-
+    const X = axis(xLinear ? Math.min(0, xlo) : xlo, xhi * xPad, M.left, W - M.right, xLinear ? false : undefined);
+    const Y = axis(yFrom0 ? 0 : ylo, yhi * yPad, H - M.bottom, M.top);
     const left = M.left, right = W - M.right, top = M.top, bottom = H - M.bottom;
-    const clip = el("clipPath", { id: "plot-area" });
+
+    const svg = el("svg", { viewBox: `0 0 ${W} ${H}`, role: "img", "aria-labelledby": `${id}-title ${id}-desc`, class: "chart", id });
+    svg.append(el("title", { id: `${id}-title` }, heading));
+    const desc = el("desc", { id: `${id}-desc` });
+    svg.append(desc);
+    svg.append(el("text", { x: W / 2, y: 18, class: "plot-heading", "text-anchor": "middle" }, heading));
+    const clip = el("clipPath", { id: `${id}-area` });
     clip.append(el("rect", { x: left, y: top, width: right - left, height: bottom - top }));
     const defs = el("defs");
     defs.append(clip);
     svg.append(defs);
-    const area = el("g", { "clip-path": "url(#plot-area)" });
 
-    // The affected reach: from the drop to its end, its extension apart.
-    if (finite(reach) && reach > 0) {
-      const crossing = profile.crossing_ft;
-      const extended = finite(crossing) && crossing > 0 && crossing < reach;
-      const aboveTo = extended ? crossing : reach;
-      area.append(el("rect", { class: "reach-zone", x: left, y: top, width: Math.max(0, X.at(aboveTo) - left), height: bottom - top }));
-      if (extended)
-        area.append(el("rect", { class: "reach-extension", x: X.at(crossing), y: top, width: Math.max(0, X.at(reach) - X.at(crossing)), height: bottom - top }));
-    }
-    // Grid and ticks.
     const grid = el("g", { class: "grid" });
     const labels = el("g", { class: "tick-labels" });
     for (const t of X.ticks) {
@@ -137,36 +108,113 @@
       labels.append(el("text", { x: left - 6, y: y + 4, "text-anchor": "end" }, tickText(t)));
     }
     svg.append(grid);
+    const area = el("g", { "clip-path": `url(#${id}-area)` });
     svg.append(area);
-    for (const c of profile.confluences || []) {
-      if (!(finite(c.distance_ft) && c.distance_ft > 0)) continue;
-      const x = X.at(c.distance_ft);
-      area.append(el("line", { class: "confluence", x1: x, x2: x, y1: top, y2: bottom }));
-      area.append(el("text", { class: "confluence-label", x: x + 4, y: top + 4, transform: `rotate(90 ${x + 4} ${top + 4})` }, `order ${c.order}`));
+
+    return {
+      svg, area, X, Y, left, right, top, bottom,
+      // A curve through points [[x, y]...].
+      curve(pts) {
+        if (pts.length)
+          area.append(el("path", { class: "curve", d: pts.map((p, i) => `${i ? "L" : "M"}${X.at(p[0]).toFixed(1)},${Y.at(p[1]).toFixed(1)}`).join("") }));
+      },
+      // The toxicity value's dashed line and its label.
+      toxicity(Ct, label) {
+        if (!(finite(Ct) && Ct > 0)) return;
+        const y = Y.at(Ct);
+        area.append(el("line", { class: "toxicity-line", x1: left, x2: right, y1: y, y2: y }));
+        area.append(el("text", { class: "mark-label", x: right - 4, y: y - 5, "text-anchor": "end" }, label || ""));
+      },
+      // A vertical mark at x with its label at the foot of the plot.
+      mark(x, cls, label) {
+        const px = X.at(x);
+        area.append(el("line", { class: cls, x1: px, x2: px, y1: top, y2: bottom }));
+        const rightHalf = px > (left + right) / 2;
+        if (label) area.append(el("text", { class: "mark-label", x: rightHalf ? px - 4 : px + 4, y: bottom - 6, "text-anchor": rightHalf ? "end" : "start" }, label));
+      },
+      done(description) {
+        desc.textContent = description;
+        svg.append(el("rect", { class: "frame", x: left, y: top, width: right - left, height: bottom - top }));
+        svg.append(labels);
+        svg.append(el("text", { class: "axis-title", x: (left + right) / 2, y: H - 10, "text-anchor": "middle" }, xTitle + (X.log ? ", log scale" : "")));
+        svg.append(el("text", { class: "axis-title", x: 14, y: (top + bottom) / 2, "text-anchor": "middle", transform: `rotate(-90 14 ${(top + bottom) / 2})` }, yTitle + (Y.log ? ", log scale" : "")));
+        return svg;
+      },
+    };
+  }
+
+  // The size a plot is drawn at for `width`, the CSS pixels it is shown at
+  // (320 to 640 drawn, then scaled), so that its words keep their size on a
+  // phone.
+  function size(width) {
+    const W = Math.round(Math.min(640, Math.max(320, width || 640)));
+    return { W, H: W < 480 ? 300 : 360 };
+  }
+
+  // The plot of `profile` (the engine's panel profile: distances_ft,
+  // peaks_mg_l, confluences, Ct_mg_l, reach_ft, crossing_ft) as an <svg>
+  // element. `words` gives the labels' texts as the form shows them:
+  // {toxicity: "toxicity value 100 mg/L", reach: "affected reach 2,345 ft"}.
+  ns.profilePlot = function (profile, words, width) {
+    const pts = [];
+    const n = Math.min(profile.distances_ft.length, profile.peaks_mg_l.length);
+    for (let i = 0; i < n; i++) {
+      const x = profile.distances_ft[i], y = profile.peaks_mg_l[i];
+      if (finite(x) && x > 0 && finite(y) && y > 0) pts.push([x, y]);
     }
-    if (pts.length)
-      area.append(el("path", {
-        class: "curve",
-        d: pts.map((p, i) => `${i ? "L" : "M"}${X.at(p[0]).toFixed(1)},${Y.at(p[1]).toFixed(1)}`).join(""),
-      }));
-    if (finite(Ct) && Ct > 0) {
-      const y = Y.at(Ct);
-      area.append(el("line", { class: "toxicity-line", x1: left, x2: right, y1: y, y2: y }));
-      area.append(el("text", { class: "mark-label", x: right - 4, y: y - 5, "text-anchor": "end" }, words.toxicity || ""));
+    const Ct = profile.Ct_mg_l, reach = profile.reach_ft;
+    const hasReach = finite(reach) && reach > 0;
+    const confluences = (profile.confluences || []).filter((c) => finite(c.distance_ft) && c.distance_ft > 0);
+    const xs = pts.map((p) => p[0]), ys = pts.map((p) => p[1]);
+    if (hasReach) xs.push(reach);
+    for (const c of confluences) xs.push(c.distance_ft);
+    if (finite(Ct) && Ct > 0) ys.push(Ct);
+    const c = chart("profile-plot", { ...size(width), heading: "Peak concentration along the stream",
+      xTitle: "Distance downstream of the drop (feet)", yTitle: "Peak concentration (mg/L)", xs, ys });
+
+    // The affected reach: from the drop to its end, its extension apart.
+    if (hasReach) {
+      const crossing = profile.crossing_ft;
+      const extended = finite(crossing) && crossing > 0 && crossing < reach;
+      const aboveTo = extended ? crossing : reach;
+      c.area.prepend(el("rect", { class: "reach-zone", x: c.left, y: c.top, width: Math.max(0, c.X.at(aboveTo) - c.left), height: c.bottom - c.top }));
+      if (extended)
+        c.area.append(el("rect", { class: "reach-extension", x: c.X.at(crossing), y: c.top, width: Math.max(0, c.X.at(reach) - c.X.at(crossing)), height: c.bottom - c.top }));
     }
-    if (finite(reach) && reach > 0) {
-      const x = X.at(reach);
-      area.append(el("line", { class: "reach-end", x1: x, x2: x, y1: top, y2: bottom }));
-      const rightHalf = x > (left + right) / 2;
-      area.append(el("text", { class: "mark-label", x: rightHalf ? x - 4 : x + 4, y: bottom - 6, "text-anchor": rightHalf ? "end" : "start" }, words.reach || ""));
+    for (const k of confluences) {
+      const x = c.X.at(k.distance_ft);
+      c.area.append(el("line", { class: "confluence", x1: x, x2: x, y1: c.top, y2: c.bottom }));
+      c.area.append(el("text", { class: "confluence-label", x: x + 4, y: c.top + 4, transform: `rotate(90 ${x + 4} ${c.top + 4})` }, `order ${k.order}`));
     }
-    svg.append(el("rect", { class: "frame", x: left, y: top, width: right - left, height: bottom - top }));
-    svg.append(labels);
-    svg.append(el("text", { class: "axis-title", x: (left + right) / 2, y: H - 10, "text-anchor": "middle" },
-      "Distance downstream of the drop (feet)" + (X.log ? ", log scale" : "")));
-    svg.append(el("text", { class: "axis-title", x: 14, y: (top + bottom) / 2, "text-anchor": "middle", transform: `rotate(-90 14 ${(top + bottom) / 2})` },
-      "Peak concentration (mg/L)" + (Y.log ? ", log scale" : "")));
-    return svg;
+    c.curve(pts);
+    c.toxicity(Ct, words.toxicity);
+    if (hasReach) c.mark(reach, "reach-end", words.reach);
+    return c.done([words.toxicity, words.reach].filter(Boolean).join("; "));
+  };
+
+  // The plot of a point's `history` (the engine's: times_s, conc_mg_l,
+  // Ct_mg_l, arrival_s and clear_s when the point goes above Ct): the
+  // concentration against time in hours since the drop, the toxicity line,
+  // the time above it shaded. `words.toxicity` labels the line.
+  ns.historyPlot = function (history, words, width) {
+    const pts = [];
+    const n = Math.min(history.times_s.length, history.conc_mg_l.length);
+    for (let i = 0; i < n; i++) {
+      const t = history.times_s[i], v = history.conc_mg_l[i];
+      if (finite(t) && finite(v) && v >= 0) pts.push([t / 3600, v]);
+    }
+    const Ct = history.Ct_mg_l;
+    const ys = pts.map((p) => p[1]);
+    if (finite(Ct) && Ct > 0) ys.push(Ct);
+    const c = chart("history-plot", { ...size(width), heading: "Concentration at the point of interest",
+      xTitle: "Time since the drop (hours)", yTitle: "Concentration (mg/L)", xs: pts.map((p) => p[0]), ys,
+      xPad: 1.02, xLinear: true, yFrom0: true });
+    const a = history.arrival_s, z = history.clear_s;
+    if (finite(a) && finite(z) && z > a)
+      c.area.prepend(el("rect", { class: "reach-zone", x: c.X.at(a / 3600), y: c.top, width: Math.max(0, c.X.at(z / 3600) - c.X.at(a / 3600)), height: c.bottom - c.top }));
+    c.curve(pts);
+    c.toxicity(Ct, words.toxicity);
+    return c.done(words.toxicity || "");
   };
 
   ns.plotAxis = axis; // for the tests of the scales

@@ -123,18 +123,7 @@
 
   // Shows a range's answer ({lines: [{name, label, value}]}) in the panel.
   ns.showRange = function (answer) {
-    const list = $("range-lines");
-    list.replaceChildren();
-    for (const line of answer.lines || []) {
-      const row = document.createElement("div");
-      row.dataset.name = line.name;
-      const dt = document.createElement("dt");
-      dt.textContent = line.label;
-      const dd = document.createElement("dd");
-      dd.textContent = line.value;
-      row.append(dt, dd);
-      list.append(row);
-    }
+    ns.fillLines($("range-lines"), answer.lines);
     $("range-results").hidden = false;
   };
 })(solmetPage);

@@ -7,30 +7,35 @@
 (function (ns) {
   const $ = (id) => document.getElementById(id);
 
-  // Shows `panel` ({figures: [{name, label, value}], profile}); `words` the
-  // plot's labels as the form shows them.
-  ns.showResults = function (panel, words) {
-    const list = $("figures");
+  // Fills definition list `list` with lines [{name, label, value}].
+  ns.fillLines = function (list, lines) {
     list.replaceChildren();
-    for (const f of panel.figures || []) {
+    for (const line of lines || []) {
       const row = document.createElement("div");
-      row.dataset.name = f.name;
+      row.dataset.name = line.name;
       const dt = document.createElement("dt");
-      dt.textContent = f.label;
+      dt.textContent = line.label;
       const dd = document.createElement("dd");
-      dd.textContent = f.value;
+      dd.textContent = line.value;
       row.append(dt, dd);
       list.append(row);
     }
+  };
+
+  // Shows `panel` ({figures: [{name, label, value}], profile}); `words` the
+  // plot's labels as the form shows them.
+  ns.showResults = function (panel, words) {
+    ns.fillLines($("figures"), panel.figures);
     const figure = $("profile");
     figure.replaceChildren();
     $("results").hidden = false;
     if (panel.profile) figure.append(ns.profilePlot(panel.profile, words, figure.clientWidth));
   };
 
+  // Empties the panel; the typed point of interest stays (it is the user's).
   ns.clearResults = function () {
-    $("figures").replaceChildren();
-    $("profile").replaceChildren();
+    for (const id of ["figures", "profile", "point-lines", "history"]) $(id).replaceChildren();
+    $("point-note").textContent = "";
     $("results").hidden = true;
   };
 })(solmetPage);

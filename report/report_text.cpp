@@ -1,6 +1,7 @@
 #include "report_text.hpp"
 
 #include "field_text.hpp"
+#include "form_keys.hpp"
 #include "readable.hpp"
 #include "spill_driver.hpp"
 
@@ -16,20 +17,6 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The labels of the form (its layout file), by the case file's input keys.
-constexpr std::array<std::pair<const char*, const char*>, 10> form_labels{{
-    {"drop_length_ft", "Length (feet)"},
-    {"drop_width_ft", "Width (feet)"},
-    {"r1_ft", "Semiminor Axis R1 (feet)"},
-    {"r2_ft", "Semimajor Axis R2 (feet)"},
-    {"radius_ft", "Radius (feet)"},
-    {"rate_gal_per_100ft2", "Application Rate (gallons per 100 square feet)"},
-    {"width_ft", "Stream Width (feet)"},
-    {"depth_ft", "Stream Depth (feet)"},
-    {"velocity_ft_s", "Stream Velocity (feet per second)"},
-    {"slope_pct", "Slope (percent)"},
-}};
-
 QString lengthText(double ft) {
     return QStringLiteral("%1 ft, %2").arg(qs(text::whole(ft)), qs(text::miles_km(ft)));
 }
@@ -41,9 +28,7 @@ std::array<double, 5> spreadValues(const RangeSpread& s) {
 } // namespace
 
 QString input_label(const std::string& key) {
-    for (const auto& [k, label] : form_labels)
-        if (key == k) return QString::fromUtf8(label);
-    return qs(key);
+    return qs(form::label(key));
 }
 
 QString time_text(double t_s) {

@@ -4,10 +4,8 @@
 #include "AppWindow.hpp"
 
 #include "field_colours.hpp"
-#include "field_text.hpp"
 #include "info_texts.hpp"
 #include "ui_GUI_layout.h"
-#include "visible.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -143,30 +141,8 @@ void AppWindow::connectSignals() {
     }
 }
 
-double AppWindow::readNumber(const QLineEdit* field, const QLabel* label) const {
-    const QString text = field->text();
-    if (const auto value = solmet::text::parse_number(text.toStdString())) return *value;
-    // The text as typed, its controls (a bidirectional override included)
-    // shown as escapes.
-    throw FieldNotANumber{QStringLiteral("%1 is not a number: \"%2\"")
-                              .arg(label->text(), QString::fromStdString(solmet::text::visible_utf8(
-                                                      text.toStdString())))};
-}
-
 void AppWindow::showError(const QString& text) {
     QMessageBox::warning(this, QStringLiteral("Error"), text);
-}
-
-void AppWindow::showFieldRefusal(const FieldNotANumber& refused) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), refused.message, QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void AppWindow::clearFields(std::initializer_list<QLineEdit*> fields) {
-    for (QLineEdit* field : fields)
-        field->clear();
 }
 
 std::vector<QLineEdit*> AppWindow::shapeFields(const QString& shape) const {

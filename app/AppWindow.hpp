@@ -26,6 +26,7 @@
 #include "CaseReport.hpp"
 #include "ResultsPanel.hpp"
 #include "case_file.hpp"
+#include "form_steps.hpp"
 #include "main_functions.hpp"
 #include "report_content.hpp"
 #include "uncertainty_range.hpp"
@@ -169,19 +170,15 @@ class AppWindow : public QMainWindow {
     void handleRanges();
 
   private:
-    // Field text that is not a number, met while a handler reads its inputs.
-    // The handler reports it and stops before writing any field.
-    struct FieldNotANumber {
-        QString message;
-    };
-
     void updateShapeInput();
-    // The first of the chosen shape's dimensions and the application rate
-    // whose text is negative or not finite, with the reason its red mark
-    // gives; nullopt when every one can make a drop (zero included).
-    std::optional<FieldNotANumber> dropRefusal() const;
-    double calculateArea() const;
-    double getMisapplen() const;
+    // The form as a case: its shape, product, inputs and results as shown.
+    solmet::casefile::Case formCase() const;
+    // Writes what a step of the form answered: its results shown, the fields
+    // it empties, and its refusal in a box.
+    void applyStep(const solmet::form::StepAnswer& answer);
+    // Empties what a user's change of the field `changed` (a case key, or
+    // "shape" or "product") makes stale.
+    void clearFieldsOf(const char* changed);
 
     // The form's colour code (orange inputs, blue results) on the palette
     // of the desktop.
@@ -237,19 +234,12 @@ class AppWindow : public QMainWindow {
     void rememberFolder(const QString& chosen);
     void refreshRecentMenu();
 
-    // Reads a field by the text-to-number rule; throws FieldNotANumber naming
-    // the field by its label.
-    double readNumber(const QLineEdit* field, const QLabel* label) const;
     // Modal "Error" warning owned by the window.
     void showError(const QString& text);
     // Modal about box owned by the window, wide enough for its title; with
     // `scroll` (the long texts), the text sits in a scroll area that fits
     // the screen.
     void showInfo(const QString& title, const QString& text, bool scroll);
-    // The same box for text typed into a field, which is shown as typed and
-    // never read as markup.
-    void showFieldRefusal(const FieldNotANumber& refused);
-    static void clearFields(std::initializer_list<QLineEdit*> fields);
     // The dimension fields of a shape-list text; none for any other text.
     std::vector<QLineEdit*> shapeFields(const QString& shape) const;
 

@@ -63,6 +63,14 @@ bool filled(const QLineEdit* field) {
 
 } // namespace
 
+QLineEdit* field_of(const Ui_MainWindow& ui, std::string_view key) {
+    for (const InputField& f : input_fields)
+        if (key == f.key) return ui.*f.field;
+    for (const InputField& f : result_fields)
+        if (key == f.key) return ui.*f.field;
+    return nullptr;
+}
+
 casefile::Case collect_case(const Ui_MainWindow& ui, const std::vector<Product>& products,
                             const casefile::Incident& incident, const std::string& program) {
     casefile::Case c;

@@ -9,11 +9,17 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
+class QLineEdit;
 class Ui_MainWindow;
 
 namespace solmet::app {
+
+// The field that keeps an input or a result of a case, by the case file's
+// key ("width_ft", "load_lb"); null for any other key.
+QLineEdit* field_of(const Ui_MainWindow& ui, std::string_view key);
 
 // The form as a case: every input text exactly as typed, the shape by its
 // list text and the product by its catalogue name ("" while the list shows

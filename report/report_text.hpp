@@ -1,9 +1,11 @@
 #pragma once
-// The words of the results panel, which the report shares: the labelled lines
-// of a calculation's figures, of the point of interest and of an uncertainty
-// range, and the form's label of each input. The panel shows these lines and
-// the report prints them, so the two never say different things.
+// The words of the results panel (panel_words.hpp) as Qt's texts, for the
+// panel and the report: the labelled lines of a calculation's figures, of
+// the point of interest and of an uncertainty range, and the form's label of
+// each input. The panel shows these lines and the report prints them, so the
+// two never say different things.
 
+#include "panel_words.hpp"
 #include "plot_data.hpp"
 #include "range_data.hpp"
 #include "uncertainty_range.hpp"
@@ -54,8 +56,5 @@ QString failure_text(const RangeFailure& f);
 // The range for a report: what was varied over which low..high, the samples
 // and the seed, the percentiles of both results and the failures.
 QList<TextLine> range_lines(const RangeData& r);
-
-// The plain values the panel shows of a range run over `in` with `seed`.
-RangeData range_data(const RangeResult& result, const RangeInputs& in, std::uint64_t seed);
 
 } // namespace solmet::app

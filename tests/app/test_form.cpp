@@ -3,6 +3,7 @@
 // palettes, the window size and the state of every field before the user
 // touches anything.
 
+#include "form_keys.hpp"
 #include "window_testkit.hpp"
 
 #include <QApplication>
@@ -96,6 +97,9 @@ class FormTest : public QObject {
     void selectorPalette();
     void titleAndGroups();
     void lists();
+    // The form's rules name the fields by the layout's own labels and list
+    // texts, which the page and every refusal box quote.
+    void formWordsAreTheLayouts();
     void layouts_data();
     void layouts();
     void gridCells_data();
@@ -337,6 +341,40 @@ void FormTest::lists() {
         products << product->itemText(i);
     QCOMPARE(products, product_names);
     QCOMPARE(product->currentIndex(), 0);
+}
+
+void FormTest::formWordsAreTheLayouts() {
+    const std::pair<const char*, const char*> labelled[] = {
+        {"drop_length_ft", "label_rectangleLength"},
+        {"drop_width_ft", "label_rectangleWidth"},
+        {"r1_ft", "label_ellipseR1"},
+        {"r2_ft", "label_ellipseR2"},
+        {"radius_ft", "label_circleRadius"},
+        {"rate_gal_per_100ft2", "label_applicationRate"},
+        {solmet::form::mix_ratio_key, "label_mixRatio"},
+        {"area_ft2", "label_Area"},
+        {"load_lb", "label_load"},
+        {"width_ft", "label_streamWidth"},
+        {"depth_ft", "label_streamDepth"},
+        {"velocity_ft_s", "label_streamVelocity"},
+        {"slope_pct", "label_slope"},
+        {"discharge_cfs", "label_discharge"},
+        {solmet::form::toxicity_key, "label_toxicity"},
+        {"exposure_hours", "label_exposureTime"},
+        {"reach_ft", "label_reachLength"},
+    };
+    for (const auto& [key, name] : labelled) {
+        auto* label = window->findChild<QLabel*>(name);
+        QVERIFY2(label, name);
+        QCOMPARE(QString::fromStdString(solmet::form::label(key)), label->text());
+    }
+    QComboBox* shape = combo(window.get(), "comboBox_shape");
+    QStringList shapes;
+    for (const std::string& text : solmet::form::shape_texts())
+        shapes << QString::fromStdString(text);
+    QCOMPARE(shape->count(), shapes.size());
+    for (int i = 0; i < shape->count(); ++i)
+        QCOMPARE(shape->itemText(i), shapes[i]);
 }
 
 void FormTest::layouts_data() {

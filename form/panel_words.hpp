@@ -1,0 +1,58 @@
+#pragma once
+// The words of the results panel, which the report and the page share: the
+// labelled lines of a calculation's figures, of a point of interest and of an
+// uncertainty range. Plain C++, no Qt: whatever shows these lines, they say
+// the same thing.
+
+#include "plot_data.hpp"
+#include "range_data.hpp"
+#include "uncertainty_range.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace solmet::app {
+
+// One line: the name of the panel's widget for the value, the label (no
+// colon) and the value, UTF-8. An empty value is a line that is not shown.
+struct WordLine {
+    std::string name;
+    std::string label;
+    std::string value;
+};
+
+// A time since the drop or a duration t_s (s, >= 0) in the unit its size
+// reads best in, with the unit written (text::duration).
+std::string time_words(double t_s);
+
+// A length L_ft (ft) in feet, miles and kilometres: "281 ft, 0.0533 mi (0.0858 km)".
+std::string length_words(double L_ft);
+
+// The figures of one calculation: the affected reach in feet, miles and
+// kilometres, the longest exposure, the starting order, the orders of the
+// reach and where the peak falls below the toxicity value, the dispersion
+// coefficient, the initial concentration and the misapplication length.
+std::vector<WordLine> figure_words(const RunFigures& f);
+
+// The point of interest: where it is, arrival above the toxicity value, peak
+// and clear times, peak concentration and how long it stays above. Ct_mg_l is
+// used when the history carries no toxicity value of its own.
+std::vector<WordLine> point_words(const HistoryData& h, double Ct_mg_l);
+
+// The inputs a range varied, "Stream Width (feet) 8.0 to 12.0; ...", or
+// that none did.
+std::string varied_words(const RangeData& r);
+// "200 samples, seed 20260615: 198 ran, 2 failed".
+std::string samples_words(const RangeData& r);
+// A failed group: "2 × NetworkRangeError: ...".
+std::string failure_words(const RangeFailure& f);
+
+// The range for a report: what was varied over which low..high, the samples
+// and the seed, the percentiles of both results and the failures.
+std::vector<WordLine> range_words(const RangeData& r);
+
+// The plain values the panel shows of a range run over `in` with `seed`.
+RangeData range_data(const RangeResult& result, const RangeInputs& in, std::uint64_t seed);
+
+} // namespace solmet::app

@@ -1,0 +1,260 @@
+// Compute Load and Compute Length on the form's texts: what they ask for,
+// what they refuse, and that what they show is what the command line's two
+// steps compute for the same drop and stream.
+
+#include "form_steps.hpp"
+
+#include "model_error.hpp"
+#include "two_step.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using solmet::casefile::Case;
+using solmet::form::compute_length;
+using solmet::form::compute_load;
+using solmet::form::StepAnswer;
+using Keys = std::vector<std::string>;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* mvp_fx = "Phos-Chek MVP-Fx"; // catalogue record 1
+
+Case drop(std::string shape, std::map<std::string, std::string> inputs,
+          std::string product = mvp_fx) {
+    Case form;
+    form.shape = std::move(shape);
+    form.product = std::move(product);
+    form.inputs = std::move(inputs);
+    return form;
+}
+
+struct Refused {
+    const char* what;
+    Case form;
+    std::string text; // the box's text starts with this
+    Keys cleared;
+};
+
+TEST(ComputeLoad, AsksForWhatIsMissingAndRefusesTextsThatMakeNoDrop) {
+    const Refused cases[] = {
+        {"no shape",
+         drop("", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "2"}}),
+         "Choose an Errant Drop Shape!",
+         {}},
+        {"one of two dimensions",
+         drop("Rectangle", {{"drop_length_ft", "30"}, {"rate_gal_per_100ft2", "2"}}),
+         "Input drop shape dimensions!",
+         {}},
+        {"another shape's dimension",
+         drop("Ellipse", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "2"}}),
+         "Input drop shape dimensions!",
+         {}},
+        {"no product",
+         drop("Circle", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "2"}}, ""),
+         "Choose a Product!",
+         {}},
+        {"the placeholder's name",
+         drop("Circle", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "2"}}, "Select Product"),
+         "Choose a Product!",
+         {}},
+        {"no rate", drop("Circle", {{"radius_ft", "5"}}), "Input an application rate!", {}},
+        {"a letter O for a zero",
+         drop("Rectangle",
+              {{"drop_length_ft", "3O"}, {"drop_width_ft", "10"}, {"rate_gal_per_100ft2", "2"}}),
+         "Length (feet) is not a number: \"3O\"",
+         {}},
+        {"a control character, escaped",
+         drop("Circle", {{"radius_ft", "5\x1b"}, {"rate_gal_per_100ft2", "2"}}),
+         "Radius (feet) is not a number: \"5\\x1B\"",
+         {}},
+        {"the rate read after the area",
+         drop("Circle", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "two"}}),
+         "Application Rate (gallons per 100 square feet) is not a number: \"two\"",
+         {}},
+        {"a negative size",
+         drop("Ellipse", {{"r1_ft", "-3"}, {"r2_ft", "10"}, {"rate_gal_per_100ft2", "2"}}),
+         "Semiminor Axis R1 (feet), \"-3\": ",
+         {"area_ft2", "load_lb"}},
+        {"an infinite rate",
+         drop("Circle", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "inf"}}),
+         "Application Rate (gallons per 100 square feet), \"inf\": ",
+         {"area_ft2", "load_lb"}},
+    };
+    for (const Refused& c : cases) {
+        const StepAnswer answer = compute_load(c.form);
+        ASSERT_TRUE(answer.refusal) << c.what;
+        EXPECT_EQ(answer.refusal->title, "Error") << c.what;
+        EXPECT_THAT(answer.refusal->text, StartsWith(c.text)) << c.what;
+        EXPECT_TRUE(answer.shown.empty()) << c.what;
+        EXPECT_EQ(answer.cleared, c.cleared) << c.what;
+    }
+}
+
+TEST(ComputeLoad, ShowsTheAreaAndLoadOfTheCommandLinesStepOne) {
+    struct Drop {
+        Case form;
+        solmet::Drop drop;
+        std::size_t product;
+        double rate;
+    };
+    const Drop drops[] = {
+        {drop("Rectangle",
+              {{"drop_length_ft", "30"}, {"drop_width_ft", "10"}, {"rate_gal_per_100ft2", "2"}}),
+         {solmet::Shape::rectangle, 30, 10},
+         1,
+         2},
+        {drop("Ellipse", {{"r1_ft", "12.5"}, {"r2_ft", " 40 "}, {"rate_gal_per_100ft2", "6"}},
+              "Phos-Chek LC-95A-F"),
+         {solmet::Shape::ellipse, 0, 0, 12.5, 40},
+         6,
+         6},
+        {drop("Circle", {{"radius_ft", "1_000"}, {"rate_gal_per_100ft2", "0.5"}}),
+         {solmet::Shape::circle, 0, 0, 0, 0, 1000},
+         1,
+         0.5},
+        // Zero passes: a load of 0, which Compute Length explains.
+        {drop("Circle", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "0"}}),
+         {solmet::Shape::circle, 0, 0, 0, 0, 5},
+         1,
+         0},
+    };
+    for (const Drop& d : drops) {
+        const solmet::LoadResult expected = solmet::compute_load({d.drop, d.product, d.rate});
+        const StepAnswer answer = compute_load(d.form);
+        ASSERT_FALSE(answer.refusal) << answer.refusal->text;
+        EXPECT_EQ(answer.shown,
+                  (std::map<std::string, std::string>{{"area_ft2", expected.area_text},
+                                                      {"load_lb", expected.load_text}}));
+    }
+    EXPECT_EQ(compute_load(drops[0].form).shown.at("load_lb"), "5.8"); // 0.96 × 2/100 × 300
+}
+
+Case worked_example_1() {
+    Case form = drop("Rectangle", {{"drop_length_ft", "30"},
+                                   {"drop_width_ft", "10"},
+                                   {"rate_gal_per_100ft2", "2"},
+                                   {"width_ft", "10"},
+                                   {"depth_ft", "1"},
+                                   {"velocity_ft_s", "1"}});
+    form.results["load_lb"] = compute_load(form).shown.at("load_lb");
+    return form;
+}
+
+TEST(ComputeLength, ShowsWhatTheCommandLinesRunShows) {
+    for (const char* slope : {"", "0.5", "0"}) {
+        Case form = worked_example_1();
+        if (*slope) form.inputs["slope_pct"] = slope;
+        solmet::Stream stream{10, 1, 1, std::nullopt};
+        if (*slope) stream.slope_pct = std::stod(slope);
+        const solmet::RunResult run =
+            solmet::compute_run({{{solmet::Shape::rectangle, 30, 10}, 1, 2}, stream});
+
+        const StepAnswer answer = compute_length(form);
+        ASSERT_FALSE(answer.refusal) << answer.refusal->text;
+        EXPECT_EQ(answer.shown, (std::map<std::string, std::string>{
+                                    {"discharge_cfs", run.reach.discharge_text},
+                                    {"exposure_hours", run.reach.exposure_hours_text},
+                                    {"reach_ft", run.reach.reach_length_text}}))
+            << "slope " << slope;
+        ASSERT_TRUE(answer.trace);
+        EXPECT_EQ(answer.trace->L3, run.reach.trace.L3);
+    }
+}
+
+TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
+    Case no_load = worked_example_1();
+    no_load.results.clear();
+    Case no_depth = worked_example_1();
+    no_depth.inputs.erase("depth_ft");
+    Case bad_velocity = worked_example_1();
+    bad_velocity.inputs["velocity_ft_s"] = "1,5";
+    Case steep = worked_example_1();
+    steep.inputs["slope_pct"] = "150";
+    const Refused cases[] = {
+        {"no load", no_load, "Load has not been computed yet!", {}},
+        {"no depth", no_depth, "Input stream dimensions!", {}},
+        {"a decimal comma",
+         bad_velocity,
+         "Stream Velocity (feet per second) is not a number: \"1,5\"",
+         {}},
+        {"a slope above 100 %", steep, "Slope (percent)", {}},
+    };
+    for (const Refused& c : cases) {
+        const StepAnswer answer = compute_length(c.form, [](auto...) -> solmet::SpillTrace {
+            ADD_FAILURE() << "the model ran";
+            return {};
+        });
+        ASSERT_TRUE(answer.refusal) << c.what;
+        EXPECT_EQ(answer.refusal->title, "Error");
+        EXPECT_THAT(answer.refusal->text, StartsWith(c.text)) << c.what;
+        EXPECT_TRUE(answer.shown.empty()) << c.what;
+        EXPECT_TRUE(answer.cleared.empty()) << c.what;
+    }
+}
+
+TEST(ComputeLength, AZeroLoadIsTheModelsFatalBoxAndEmptiesTheResults) {
+    Case form = worked_example_1();
+    form.results["load_lb"] = "0.0";
+    const StepAnswer answer = compute_length(form);
+    ASSERT_TRUE(answer.refusal);
+    EXPECT_EQ(answer.refusal->title, "SOLMET Error");
+    EXPECT_TRUE(answer.refusal->critical);
+    EXPECT_EQ(answer.cleared, (Keys{"exposure_hours", "reach_ft"}));
+    // The discharge needs no load: it stands.
+    EXPECT_EQ(answer.shown, (std::map<std::string, std::string>{{"discharge_cfs", "10.0"}}));
+    EXPECT_FALSE(answer.trace);
+}
+
+TEST(ComputeLength, OtherModelErrorsAndNonFiniteResultsAreBoxedAndShowNoResult) {
+    const auto refusal_of = [](const solmet::form::Tracer& tracer) {
+        const StepAnswer answer = compute_length(worked_example_1(), tracer);
+        EXPECT_FALSE(answer.shown.contains("reach_ft"));
+        EXPECT_TRUE(answer.cleared.empty());
+        EXPECT_FALSE(answer.trace);
+        return answer.refusal.value_or(solmet::form::Refusal{});
+    };
+    const auto typed = refusal_of([](auto...) -> solmet::SpillTrace {
+        throw solmet::NetworkRangeError("The plume leaves the stream network.");
+    });
+    EXPECT_EQ(typed.title, "Error");
+    EXPECT_EQ(typed.text, "The plume leaves the stream network.");
+
+    const auto endless = refusal_of([](auto...) {
+        solmet::SpillTrace trace;
+        trace.temax = 100;
+        trace.L3 = std::numeric_limits<double>::infinity();
+        return trace;
+    });
+    EXPECT_EQ(endless.text, "The model found no finite result for this stream (maximum exposure "
+                            "time 100.0 s, affected reach length inf ft). Check the inputs.");
+}
+
+TEST(ComputeLength, TheModelGetsTheLoadAsShownAndTheDischargeIsShownBeforeItRuns) {
+    Case form = worked_example_1();
+    form.inputs["slope_pct"] = "2";
+    std::vector<double> received;
+    std::map<std::string, std::string> shown_before;
+    compute_length(
+        form,
+        [&](double M, double B, double H, double U, double Ls, double S0, double Ct) {
+            received = {M, B, H, U, Ls, S0, Ct};
+            solmet::SpillTrace trace;
+            trace.temax = 3600;
+            trace.L3 = 281.5;
+            return trace;
+        },
+        [&](const StepAnswer& so_far) { shown_before = so_far.shown; });
+    EXPECT_EQ(received, (std::vector<double>{5.8, 10, 1, 1, 30, 0.02, 202.4}));
+    EXPECT_EQ(shown_before, (std::map<std::string, std::string>{{"discharge_cfs", "10.0"}}));
+}
+
+} // namespace

@@ -6,11 +6,11 @@ import { typeInto, chooseByKeys, openBox } from "./harness.mjs";
 // one whose plume marches down through four more orders.
 export const WORKED = [
   {
-    name: "worked example 1: a load of about 20 lb on a 10 ft stream, a historic product",
+    name: "worked example 1: a load of 20 lb on a 10 ft stream, a historic product",
     shape: "Rectangle",
     dims: { drop_length_ft: "30", drop_width_ft: "10" },
     product: "Phos-Chek G75-F - Historic",
-    rate: "6",
+    rate: "5.95",
     stream: { width_ft: "10", depth_ft: "1", velocity_ft_s: "1" },
   },
   {

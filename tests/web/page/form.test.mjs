@@ -32,8 +32,11 @@ for (const ex of WORKED) {
     } else {
       assert.equal(warning, null);
     }
-    assert.equal(await fieldValue(page, "mix_ratio"), String(cli.mix_ratio_lb_gal));
-    assert.equal(await fieldValue(page, "toxicity"), String(cli.toxicity_mg_l));
+    // The product's figures as the command line's catalogue writes them.
+    const [, mix, toxicity] = cliText(["products"]).split("\n").find((l) => l.includes(`${ex.product}  `))
+      .match(/\s(\S+) lb\/gal\s+(\S+) mg\/L/);
+    assert.equal(await fieldValue(page, "mix_ratio"), mix);
+    assert.equal(await fieldValue(page, "toxicity"), toxicity);
     await typeInto(page, "rate_gal_per_100ft2", ex.rate);
     await page.keyboard.press("Enter");
     assert.equal(await fieldValue(page, "area_ft2"), cli.area_text);

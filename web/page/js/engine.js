@@ -10,8 +10,9 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
   //   form()                 -> the form's lists, links and texts
   //   fieldMark(key, text)   -> "" or the sentence for the field's mark
   //   computeLoad(case), computeLength(case) -> {shown, cleared, error?, panel?}
-  //   caseSave(case)         -> {text, name} or {error}
-  //   caseOpen(text)         -> {case, compute_load, compute_length} or {error}
+  //   caseSave(case)         -> {text} or {error}
+  //   caseOpen(name, text)   -> {case, compute_load, compute_length} or {error}
+  //   point(case, at)        -> {lines, history} or {note} or {error}
   //   has(name)              -> whether this engine exports `name`
   ns.loadEngine = async function () {
     if (typeof SolmetEngine !== "function") throw new Error("The engine is missing from the page.");
@@ -25,7 +26,7 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
       computeLoad: (doc) => call("compute_load")(asText(doc)),
       computeLength: (doc) => call("compute_length")(asText(doc)),
       caseSave: (doc) => call("case_save")(asText(doc)),
-      caseOpen: (text) => call("case_open")(text),
+      caseOpen: (name, text) => call("case_open")(name, text),
       point: (doc, at) => call("point")(asText(doc), at),
       has: (name) => typeof m[name] === "function",
     };

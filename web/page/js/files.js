@@ -17,10 +17,11 @@
     setTimeout(() => URL.revokeObjectURL(url), 0);
   };
 
-  // Resolves to the text of the file picked in `input` (a file <input>).
-  ns.pickedText = function (input) {
+  // Resolves to {name, text} of the file picked in `input` (a file
+  // <input>), or null when none was.
+  ns.pickedFile = async function (input) {
     const file = input.files && input.files[0];
     input.value = "";
-    return file ? file.text() : Promise.resolve(null);
+    return file ? { name: file.name, text: await file.text() } : null;
   };
 })(solmetPage);

@@ -91,9 +91,9 @@
     });
     $("file-open").addEventListener("click", () => $("open-input").click());
     $("open-input").addEventListener("change", async () => {
-      const text = await ns.pickedText($("open-input"));
-      if (text === null) return;
-      const opened = engine.caseOpen(text);
+      const file = await ns.pickedFile($("open-input"));
+      if (file === null) return;
+      const opened = engine.caseOpen(file.name, file.text);
       if (opened.error) return ns.alertBox(opened.error);
       showCase(opened.case);
       if (opened.compute_load) await computeLoad();
@@ -102,7 +102,10 @@
     $("file-save").addEventListener("click", () => {
       const saved = engine.caseSave(form.read());
       if (saved.error) return ns.alertBox(saved.error);
-      ns.download(saved.text, saved.name);
+      // The engine names no file: the incident's name when the case has one.
+      const incident = (form.read().incident || {}).name || "";
+      const base = incident.replace(/[^\p{L}\p{N} ._-]+/gu, "").trim() || "case";
+      ns.download(saved.text, saved.name || `${base}.solmet`);
     });
     $("file-print").addEventListener("click", () => window.print());
 

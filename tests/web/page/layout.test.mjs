@@ -27,6 +27,7 @@ test("a 360 px wide phone shows the whole form, the results and a mark without s
   assert.ok(widths.widest <= widths.view, `an element reaches ${widths.widest} px`);
   if (shots) {
     await typeInto(page, "slope_pct", "");
+    await page.evaluate(() => (document.activeElement.blur(), window.scrollTo(0, 0)));
     await page.screenshot({ path: path.join(shots, "page-360x740.png") });
   }
   await context.close();
@@ -48,7 +49,7 @@ function contrast(a, b) {
 for (const scheme of ["light", "dark"]) {
   test(`the ${scheme} theme keeps the colour code (orange inputs, blue results) readable`, async () => {
     const { page, context } = await openPage(browser, { colorScheme: scheme });
-    await typeExample(page, { ...WORKED[0], product: "Phos-Chek MVP-Fx" });
+    await typeExample(page, WORKED[0]);
     const colours = await page.evaluate(() =>
       Object.fromEntries(["width_ft", "reach_ft", "slope_pct", "r1_ft"].map((id) => {
         const s = getComputedStyle(document.getElementById(id));
@@ -65,7 +66,7 @@ for (const scheme of ["light", "dark"]) {
       assert.ok(contrast(c.fg, c.bg) >= 4.5, `${scheme} ${id}: ${c.fg} on ${c.bg}`);
     }
     if (shots && scheme === "light") {
-      await page.setViewportSize({ width: 1280, height: 800 });
+      await page.evaluate(() => (document.activeElement.blur(), window.scrollTo(0, 0)));
       await page.screenshot({ path: path.join(shots, "page-1280x800.png") });
     }
     await context.close();

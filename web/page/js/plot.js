@@ -123,7 +123,8 @@
         if (!(finite(Ct) && Ct > 0)) return;
         const y = Y.at(Ct);
         area.append(el("line", { class: "toxicity-line", x1: left, x2: right, y1: y, y2: y }));
-        area.append(el("text", { class: "mark-label", x: right - 4, y: y - 5, "text-anchor": "end" }, label || ""));
+        // At the left, where the falling curve is still far above it.
+        area.append(el("text", { class: "mark-label", x: left + 4, y: y - 5, "text-anchor": "start" }, label || ""));
       },
       // A vertical mark at x with its label at the foot of the plot.
       mark(x, cls, label) {

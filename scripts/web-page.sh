@@ -19,6 +19,7 @@ if [[ ! -x build/dev/cli/solmet-cli ]]; then
 fi
 cmake --build build/dev -j"$jobs" --target solmet-cli
 
+python3 -m unittest discover -s tests/web/page -p 'test_*.py'
 python3 web/page/build_page.py --engine build/web/web/solmet-engine.js --out build/web/solmet.html
 echo "page: build/web/solmet.html ($(stat -c %s build/web/solmet.html) bytes)"
 

@@ -20,8 +20,8 @@ after(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-const FIELDS = ["shape", "drop_length_ft", "drop_width_ft", "product", "rate_gal_per_100ft2", "width_ft", "depth_ft",
-  "velocity_ft_s", "area_ft2", "load_lb", "discharge_cfs", "exposure_hours", "reach_ft"];
+const FIELDS = ["shape", "drop_length_ft", "drop_width_ft", "product", "mix_ratio", "rate_gal_per_100ft2", "width_ft",
+  "depth_ft", "velocity_ft_s", "toxicity", "area_ft2", "load_lb", "discharge_cfs", "exposure_hours", "reach_ft"];
 const snapshot = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), FIELDS);
 
 for (const ex of WORKED) {
@@ -38,7 +38,8 @@ for (const ex of WORKED) {
     assert.equal(bytes, cliText(["run", ...cliArgs(ex), "--save", "-"]), "the file solmet-cli writes");
 
     await page.click("#file-new");
-    assert.deepEqual(await snapshot(page), ["0", "", "", "0", "", "", "", "", "", "", "", "", ""]);
+    // The start state: placeholders, no product figures, nothing typed.
+    assert.deepEqual(await snapshot(page), ["0", ...Array(2).fill(""), "0", ...Array(11).fill("")]);
     assert.equal(await page.isVisible("#results"), false);
 
     await page.setInputFiles("#open-input", saved);

@@ -65,8 +65,10 @@
       }
     }
 
-    function showProduct() {
-      const p = info.products[productIndex()] || {};
+    // The chosen product's figures; the start state (`start`: a new case,
+    // or one opened with no product) has none.
+    function showProduct(start) {
+      const p = (!start && info.products[productIndex()]) || {};
       $("mix_ratio").value = p.mix_ratio_text || "";
       $("toxicity").value = p.toxicity_text || "";
     }
@@ -139,7 +141,7 @@
         const p = info.products.findIndex((q, i) => i > 0 && q.name === inp.product);
         product.value = String(p > 0 ? p : 0);
         enableShapeFields();
-        showProduct();
+        showProduct(p <= 0);
         for (const field of inputs) if (field.tagName === "INPUT") setField(field.id, inp[field.dataset.key] || "");
         for (const field of results) field.value = (doc.results || {})[field.dataset.result] || "";
         kept = {};

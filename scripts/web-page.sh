@@ -23,6 +23,11 @@ python3 -m unittest discover -s tests/web/page -p 'test_*.py'
 python3 web/page/build_page.py --engine build/web/web/solmet-engine.js --out build/web/solmet.html
 echo "page: build/web/solmet.html ($(stat -c %s build/web/solmet.html) bytes)"
 
+if [[ -n ${SOLMET_SCREENSHOTS:-} ]]; then
+  mkdir -p "$SOLMET_SCREENSHOTS"
+  SOLMET_SCREENSHOTS=$(realpath "$SOLMET_SCREENSHOTS")
+  export SOLMET_SCREENSHOTS
+fi
 cd tests/web/page
 # The exact versions of the lock file; nothing is fetched when they are in
 # npm's cache already.

@@ -187,10 +187,7 @@ void RangesDialog::accept() {
     if (!range_varies(request().ranges)) {
         // Every sample would be the one calculation of the form.
         QMessageBox box(QMessageBox::Information, QStringLiteral("Ranges"),
-                        QStringLiteral("All inputs are fixed: the range is the single result, "
-                                       "the one Compute Length gives. Give a low below a high for "
-                                       "at least one input to run a range."),
-                        QMessageBox::Ok, this);
+                        QString::fromUtf8(all_fixed_text), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return;

@@ -75,6 +75,11 @@ RangeRequest range_request(const RangeForm& form, const casefile::RangeSettings&
 // Whether any input of `ranges` spans more than one value.
 bool range_varies(const RunRanges& ranges);
 
+// Why a range that varies nothing is not run.
+inline constexpr const char* all_fixed_text =
+    "All inputs are fixed: the range is the single result, the one Compute Length gives. Give a "
+    "low below a high for at least one input to run a range.";
+
 // The dialog's form for a case as the form would show it: its shape, its
 // product from the catalogue (index, name, toxicity value as the form writes
 // it), its inputs under the form's labels and its range settings. nullopt for

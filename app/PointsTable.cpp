@@ -3,6 +3,8 @@
 
 #include "PointsTable.hpp"
 
+#include "report_text.hpp"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -217,11 +219,11 @@ void PointsTable::readDistance(int row) {
     s.history.reset();
     // An empty distance is not marked: the row is not finished yet.
     if (!typed.trimmed().isEmpty()) {
-        const auto read = point_distance_ft(typed);
+        const auto read = point_distance_ft(typed.toStdString());
         if (const double* x = std::get_if<double>(&read)) {
             s.x_ft = *x;
         } else {
-            s.problem = std::get<QString>(read);
+            s.problem = QString::fromStdString(std::get<std::string>(read));
         }
     }
     emit markChanged(distance_label, s.problem);
@@ -245,8 +247,9 @@ void PointsTable::showRow(int row) {
     const std::optional<PointHistory> answer =
         s.problem.isEmpty() ? s.history : PointHistory(s.problem.toStdString());
     const QStringList cells =
-        point_cells(grid->item(row, name_column)->text(), grid->item(row, distance_column)->text(),
-                    answer, extremes, clock, with_range);
+        qt_texts(point_cells(grid->item(row, name_column)->text().toStdString(),
+                             grid->item(row, distance_column)->text().toStdString(), answer,
+                             extremes, clock, with_range));
     for (int column = distance_column + 1; column < grid->columnCount(); ++column) {
         QTableWidgetItem* cell = grid->item(row, column);
         if (!cell) {
@@ -276,14 +279,14 @@ void PointsTable::showRow(int row) {
 
 void PointsTable::showHeaders() {
     const bool with_range = range.has_value();
-    const QStringList headers = point_headers(clock, with_range);
+    const QStringList headers = qt_texts(point_headers(clock, with_range));
     filling = true;
     grid->setColumnCount(static_cast<int>(headers.size()));
     grid->setHorizontalHeaderLabels(headers);
     filling = false;
     for (int row = 0; row < grid->rowCount(); ++row)
         showRow(row);
-    times_note->setText(point_times_note(clock));
+    times_note->setText(QString::fromStdString(point_times_note(clock)));
 }
 
 void PointsTable::moveSelected(int by) {

@@ -77,15 +77,17 @@ RangesDialog::RangesDialog(const RangeForm& form_values, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("<b>High</b>"), this), line, 3);
     for (const RangeForm::Input& input : form.inputs) {
         ++line;
-        grid->addWidget(fixedValue(input.label, this), line, 0);
-        grid->addWidget(
-            fixedValue(input.text.isEmpty() ? QStringLiteral("(empty)") : input.text, this), line,
-            1);
+        const QString label = QString::fromStdString(input.label);
+        grid->addWidget(fixedValue(label, this), line, 0);
+        grid->addWidget(fixedValue(input.text.empty() ? QStringLiteral("(empty)")
+                                                      : QString::fromStdString(input.text),
+                                   this),
+                        line, 1);
         Row r{input, new QLineEdit(this), new QLineEdit(this)};
         r.low->setObjectName(QStringLiteral("lineEdit_low_%1").arg(QLatin1String(key(input.id))));
         r.high->setObjectName(QStringLiteral("lineEdit_high_%1").arg(QLatin1String(key(input.id))));
-        r.low->setAccessibleName(input.label + QStringLiteral(", low"));
-        r.high->setAccessibleName(input.label + QStringLiteral(", high"));
+        r.low->setAccessibleName(label + QStringLiteral(", low"));
+        r.high->setAccessibleName(label + QStringLiteral(", high"));
         r.low->setText(kept(form.settings.low, input_key(input.id)));
         r.high->setText(kept(form.settings.high, input_key(input.id)));
         grid->addWidget(r.low, line, 2);
@@ -95,12 +97,12 @@ RangesDialog::RangesDialog(const RangeForm& form_values, QWidget* parent)
     // Fixed: the product defines the load per gallon and the toxicity value.
     ++line;
     grid->addWidget(fixedValue(QStringLiteral("Product (fixed)"), this), line, 0);
-    auto* product = fixedValue(form.product_name, this);
+    auto* product = fixedValue(QString::fromStdString(form.product_name), this);
     product->setObjectName(QStringLiteral("label_fixedProduct"));
     grid->addWidget(product, line, 1, 1, 3);
     ++line;
     grid->addWidget(fixedValue(QStringLiteral("Toxicity value (mg/L, fixed)"), this), line, 0);
-    auto* toxicity = fixedValue(form.toxicity, this);
+    auto* toxicity = fixedValue(QString::fromStdString(form.toxicity), this);
     toxicity->setObjectName(QStringLiteral("label_fixedToxicity"));
     grid->addWidget(toxicity, line, 1, 1, 3);
     ++line;
@@ -165,7 +167,9 @@ casefile::RangeSettings RangesDialog::settings() const {
 
 std::optional<QString> RangesDialog::refusal() const {
     // In the dialog a blank samples or seed field is a slip, not the default.
-    return range_refusal(form, settings(), false);
+    const auto refused = range_refusal(form, settings(), false);
+    if (!refused) return std::nullopt;
+    return QString::fromStdString(*refused);
 }
 
 RangeRequest RangesDialog::request() const {
@@ -183,10 +187,7 @@ void RangesDialog::accept() {
     if (!range_varies(request().ranges)) {
         // Every sample would be the one calculation of the form.
         QMessageBox box(QMessageBox::Information, QStringLiteral("Ranges"),
-                        QStringLiteral("All inputs are fixed: the range is the single result, "
-                                       "the one Compute Length gives. Give a low below a high for "
-                                       "at least one input to run a range."),
-                        QMessageBox::Ok, this);
+                        QString::fromUtf8(all_fixed_text), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return;

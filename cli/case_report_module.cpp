@@ -28,7 +28,7 @@ std::optional<app::RangeData> case_range(const casefile::Case& c) {
     if (const auto refusal = app::range_refusal(*form, *c.ranges)) {
         std::fprintf(stderr,
                      "solmet-cli report: note: the case's uncertainty range is left out: %s\n",
-                     refusal->toLocal8Bit().constData());
+                     refusal->c_str());
         return std::nullopt;
     }
     const app::RangeRequest request = app::range_request(*form, *c.ranges);

@@ -217,21 +217,20 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
         // with them.
         const TableClock clock = text::drop_time(c.incident.datetime);
         const bool with_range = range && !range->points.empty();
-        content.points_headers = point_headers(clock, with_range);
-        content.points_note = point_times_note(clock);
+        content.points_headers = qt_texts(point_headers(clock, with_range));
+        content.points_note = qs(point_times_note(clock));
         for (const casefile::PointOfInterest& p : c.points) {
-            const QString at = qs(p.at);
             std::optional<PointHistory> history;
             std::optional<PointExtremes> extremes;
-            const auto x = point_distance_ft(at);
+            const auto x = point_distance_ft(p.at);
             if (const double* x_ft = std::get_if<double>(&x)) {
                 if (rc.trace) history = historyAt(*rc.trace, *x_ft);
                 if (with_range) extremes = extremes_at(*range, *x_ft);
             } else {
-                history = PointHistory(std::get<QString>(x).toStdString());
+                history = PointHistory(std::get<std::string>(x));
             }
             content.points_rows.append(
-                point_cells(qs(p.name), at, history, extremes, clock, with_range));
+                qt_texts(point_cells(p.name, p.at, history, extremes, clock, with_range)));
         }
     }
 

@@ -19,6 +19,13 @@ QList<TextLine> text_lines(const std::vector<WordLine>& words) {
 
 } // namespace
 
+QStringList qt_texts(const std::vector<std::string>& texts) {
+    QStringList out;
+    for (const std::string& t : texts)
+        out << qs(t);
+    return out;
+}
+
 QString input_label(const std::string& key) {
     return qs(form::label(key));
 }

@@ -12,9 +12,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace solmet::app {
 
@@ -25,6 +27,9 @@ struct TextLine {
     QString label;
     QString value;
 };
+
+// UTF-8 texts as Qt's.
+QStringList qt_texts(const std::vector<std::string>& texts);
 
 // The form's label of a case-file input key, with its unit in parentheses
 // ("width_ft" -> "Stream Width (feet)"); the key itself for an unknown one.

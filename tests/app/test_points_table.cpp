@@ -583,9 +583,9 @@ class PointsTableTest : public QObject {
         QVERIFY(table->item(2, 1)->toolTip().contains("not a unit it takes"));
         // The report holds every row.
         const auto report = window->reportContent();
-        QCOMPARE(
-            report.points_headers,
-            solmet::app::point_headers(solmet::text::drop_time(datetime.toStdString()), false));
+        QCOMPARE(report.points_headers,
+                 solmet::app::qt_texts(solmet::app::point_headers(
+                     solmet::text::drop_time(datetime.toStdString()), false)));
         QCOMPARE(report.points_rows.size(), points.size());
         for (int row = 0; row < points.size(); ++row)
             QCOMPARE(report.points_rows[row], rowTexts(table, row));

@@ -176,8 +176,8 @@ solmet::app::RangeForm exampleRangeForm() {
     solmet::app::RangeForm form;
     form.shape = solmet::Shape::rectangle;
     form.product = 3;
-    form.product_name = QStringLiteral("Phos-Chek G75-F - Historic");
-    form.toxicity = QStringLiteral("100.0");
+    form.product_name = "Phos-Chek G75-F - Historic";
+    form.toxicity = "100.0";
     form.inputs = {{RangedInput::drop_length, "Length (feet)", "30"},
                    {RangedInput::drop_width, "Width (feet)", "10"},
                    {RangedInput::rate, "Application Rate (gallons per 100 square feet)", "5.95"},

@@ -4,6 +4,7 @@
 #include "CaseReport.hpp"
 #include "info_texts.hpp"
 #include "point_table.hpp"
+#include "report_text.hpp"
 
 #include <QFile>
 #include <QPainter>
@@ -178,8 +179,8 @@ class ReportTest : public QObject {
     void everyPointRowIsPrinted() {
         ReportContent c = worked_example();
         solmet::text::DropTime drop{1786735200, "MDT"};
-        c.points_headers = solmet::app::point_headers(drop, true);
-        c.points_note = solmet::app::point_times_note(drop);
+        c.points_headers = solmet::app::qt_texts(solmet::app::point_headers(drop, true));
+        c.points_note = QString::fromStdString(solmet::app::point_times_note(drop));
         const QList<QStringList> rows{
             {"Intake", "3 mi", "Fri 16:02", "Fri 16:10", "8.31", "Fri 16:40", "38 min", "Fri 15:58",
              "Fri 16:02", "Fri 16:51", "9.60", "100 %"},

@@ -3,17 +3,17 @@
 // the form they are read against (the shape, the product and each input as
 // typed), and the lows, highs, samples and seed read by the field text rules
 // the form uses, so a value the form would mark is refused with the same
-// reason. Shared by the window's Ranges dialog and the printable report of a
-// case, which runs the range its settings make.
+// reason. Shared by the window's Ranges dialog, the printable report of a
+// case, which runs the range its settings make, and the page. Plain C++, no
+// Qt; texts are UTF-8.
 
 #include "case_file.hpp"
 #include "uncertainty_range.hpp"
 
-#include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace solmet::app {
@@ -36,14 +36,14 @@ enum class RangedInput {
 struct RangeForm {
     Shape shape = Shape::rectangle;
     std::size_t product = 0; // catalogue index, 1 and up
-    QString product_name;
-    QString toxicity; // mg/L, as the form shows it
+    std::string product_name;
+    std::string toxicity; // mg/L, as the form shows it
     // One input of the form: its label with its unit ("Stream Width (feet)")
     // and its text. The drop's dimensions are those of `shape` only.
     struct Input {
         RangedInput id;
-        QString label;
-        QString text;
+        std::string label;
+        std::string text;
     };
     std::vector<Input> inputs;
     // The lows, highs, samples and seed the dialog opens with, as typed (the
@@ -67,12 +67,18 @@ inline constexpr std::size_t max_range_samples = 20000;
 // What the typed `texts` make for `form`: why they cannot make a range,
 // naming the input with its unit and the end (low or high), or nullopt. A
 // blank samples or seed text means the default when `blank_is_default`.
-std::optional<QString> range_refusal(const RangeForm& form, const casefile::RangeSettings& texts,
-                                     bool blank_is_default = true);
+std::optional<std::string> range_refusal(const RangeForm& form,
+                                         const casefile::RangeSettings& texts,
+                                         bool blank_is_default = true);
 // The range of the texts; meaningful only without a refusal.
 RangeRequest range_request(const RangeForm& form, const casefile::RangeSettings& texts);
 // Whether any input of `ranges` spans more than one value.
 bool range_varies(const RunRanges& ranges);
+
+// Why a range that varies nothing is not run.
+inline constexpr const char* all_fixed_text =
+    "All inputs are fixed: the range is the single result, the one Compute Length gives. Give a "
+    "low below a high for at least one input to run a range.";
 
 // The dialog's form for a case as the form would show it: its shape, its
 // product from the catalogue (index, name, toxicity value as the form writes

@@ -5,10 +5,11 @@
 
 #include "field_check.hpp"
 #include "field_text.hpp"
-#include "report_text.hpp"
+#include "form_keys.hpp"
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace solmet::app {
 
@@ -41,15 +42,50 @@ const char* case_key(RangedInput id) {
 }
 
 // The text kept for `key` in `texts`, or blank.
-QString kept(const std::map<std::string, std::string>& texts, const char* key) {
+std::string kept(const std::map<std::string, std::string>& texts, const char* key) {
     const auto it = texts.find(key);
-    return it == texts.end() ? QString() : QString::fromStdString(it->second);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+// The length of the UTF-8 sequence at the start of `s` when it encodes a
+// white-space character (Unicode's White_Space: the ASCII blanks and
+// controls \t..\r, U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000), else 0. A low or high typed with a no-break space
+// around it is the same number, and one of only such spaces is blank.
+std::size_t space_at(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (s.empty()) return 0;
+    if (byte(0) == ' ' || (byte(0) >= '\t' && byte(0) <= '\r')) return 1;
+    if (s.size() >= 2 && byte(0) == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0)) return 2;
+    if (s.size() < 3) return 0;
+    const unsigned c = (byte(0) << 16) | (byte(1) << 8) | byte(2);
+    const bool space = c == 0xE19A80 || (c >= 0xE28080 && c <= 0xE2808A) || c == 0xE280A8 ||
+                       c == 0xE280A9 || c == 0xE280AF || c == 0xE2819F || c == 0xE38080;
+    return space ? 3 : 0;
+}
+
+// `text` without the white space around it.
+std::string trimmed(std::string_view text) {
+    while (const std::size_t n = space_at(text))
+        text.remove_prefix(n);
+    // From the end: try each length a white-space character can have.
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n) {
+            if (space_at(text.substr(text.size() - n)) == n) {
+                text.remove_suffix(n);
+                cut = true;
+                break;
+            }
+        }
+    }
+    return std::string(text);
 }
 
 // The range of one input into `out`, or the refusal of its texts. `out` stays
 // empty when the texts and the form leave the slope unknown.
-std::optional<QString> readInput(const RangeForm::Input& input, const QString& low_text,
-                                 const QString& high_text, std::optional<Range>& out);
+std::optional<std::string> readInput(const RangeForm::Input& input, const std::string& low_text,
+                                     const std::string& high_text, std::optional<Range>& out);
 
 // The slope may stay unknown (empty or 0); every other input is a size, a
 // rate or a speed above zero.
@@ -59,8 +95,9 @@ text::FieldNeed need(RangedInput id) {
 }
 
 // A whole number in [lo, hi] typed in `text`, surrounding blanks allowed.
-std::optional<std::uint64_t> wholeNumber(const QString& text, std::uint64_t lo, std::uint64_t hi) {
-    const std::string s = text.trimmed().toStdString();
+std::optional<std::uint64_t> wholeNumber(const std::string& text, std::uint64_t lo,
+                                         std::uint64_t hi) {
+    const std::string s = trimmed(text);
     std::uint64_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi)
@@ -72,52 +109,45 @@ std::optional<std::uint64_t> wholeNumber(const QString& text, std::uint64_t lo, 
 
 namespace {
 
-std::optional<QString> readInput(const RangeForm::Input& input, const QString& low_text,
-                                 const QString& high_text, std::optional<Range>& out) {
-    const QString& label = input.label;
+std::optional<std::string> readInput(const RangeForm::Input& input, const std::string& low_text,
+                                     const std::string& high_text, std::optional<Range>& out) {
+    const std::string& label = input.label;
     const text::FieldNeed field_need = need(input.id);
     out.reset();
-    if (low_text.trimmed().isEmpty() && high_text.trimmed().isEmpty()) {
+    const bool low_blank = trimmed(low_text).empty();
+    const bool high_blank = trimmed(high_text).empty();
+    if (low_blank && high_blank) {
         // Fixed at the form's value; an unknown slope stays unknown.
-        const QString& typed = input.text;
-        if (typed.isEmpty() && input.id == RangedInput::slope) return std::nullopt;
-        if (typed.isEmpty()) {
-            return QStringLiteral("%1 is empty on the form: type it there, or give a low and a "
-                                  "high here.")
-                .arg(label);
-        }
-        if (const auto problem = text::field_problem(typed.toStdString(), field_need))
-            return QStringLiteral("%1 on the form, \"%2\": %3")
-                .arg(label, typed, QString::fromStdString(*problem));
-        out = Range::fixed(*text::parse_number(typed.toStdString()));
+        const std::string& typed = input.text;
+        if (typed.empty() && input.id == RangedInput::slope) return std::nullopt;
+        if (typed.empty())
+            return label + " is empty on the form: type it there, or give a low and a high here.";
+        if (const auto problem = text::field_problem(typed, field_need))
+            return label + " on the form, \"" + typed + "\": " + *problem;
+        out = Range::fixed(*text::parse_number(typed));
         return std::nullopt;
     }
-    if (low_text.trimmed().isEmpty() || high_text.trimmed().isEmpty()) {
-        return QStringLiteral("%1: give both a low and a high, or leave both blank to keep the "
-                              "form's value.")
-            .arg(label);
-    }
+    if (low_blank || high_blank)
+        return label +
+               ": give both a low and a high, or leave both blank to keep the form's value.";
     double ends[2] = {0, 0};
-    const QString texts[2] = {low_text, high_text};
-    const QString names[2] = {QStringLiteral("low"), QStringLiteral("high")};
+    const std::string* texts[2] = {&low_text, &high_text};
+    const char* const names[2] = {"low", "high"};
     for (int i = 0; i < 2; ++i) {
-        const std::string typed = texts[i].toStdString();
+        const std::string& typed = *texts[i];
         // The field rules pass a blank text; blank ends were dealt with above.
         if (const auto problem = text::field_problem(typed, field_need))
-            return QStringLiteral("%1, %2 \"%3\": %4")
-                .arg(label, names[i], texts[i], QString::fromStdString(*problem));
+            return label + ", " + names[i] + " \"" + typed + "\": " + *problem;
         ends[i] = *text::parse_number(typed);
     }
-    if (ends[0] > ends[1]) {
-        return QStringLiteral("%1: the low \"%2\" is above the high \"%3\".")
-            .arg(label, low_text, high_text);
-    }
+    if (ends[0] > ends[1])
+        return label + ": the low \"" + low_text + "\" is above the high \"" + high_text + "\".";
     out = Range{ends[0], ends[1]};
     return std::nullopt;
 }
 
 std::optional<Range> readInputs(const casefile::RangeSettings& texts, const RangeForm::Input& input,
-                                std::optional<QString>& refusal) {
+                                std::optional<std::string>& refusal) {
     std::optional<Range> range;
     const char* key = case_key(input.id);
     refusal = readInput(input, kept(texts.low, key), kept(texts.high, key), range);
@@ -130,27 +160,22 @@ const char* input_key(RangedInput id) {
     return case_key(id);
 }
 
-std::optional<QString> range_refusal(const RangeForm& form, const casefile::RangeSettings& texts,
-                                     bool blank_is_default) {
+std::optional<std::string>
+range_refusal(const RangeForm& form, const casefile::RangeSettings& texts, bool blank_is_default) {
     for (const RangeForm::Input& input : form.inputs) {
-        std::optional<QString> refusal;
+        std::optional<std::string> refusal;
         readInputs(texts, input, refusal);
         if (refusal) return refusal;
     }
-    const QString samples = QString::fromStdString(texts.samples);
-    const bool samples_default = blank_is_default && samples.trimmed().isEmpty();
-    if (!samples_default && !wholeNumber(samples, 1, max_range_samples)) {
-        return QStringLiteral("Samples, \"%1\": type a whole number from 1 to %2.")
-            .arg(samples)
-            .arg(max_range_samples);
+    const bool samples_default = blank_is_default && trimmed(texts.samples).empty();
+    if (!samples_default && !wholeNumber(texts.samples, 1, max_range_samples)) {
+        return "Samples, \"" + texts.samples + "\": type a whole number from 1 to " +
+               std::to_string(max_range_samples) + ".";
     }
-    const QString seed = QString::fromStdString(texts.seed);
-    const bool seed_default = blank_is_default && seed.trimmed().isEmpty();
-    if (!seed_default && !wholeNumber(seed, 0, UINT64_MAX)) {
-        return QStringLiteral("Seed, \"%1\": type a whole number from 0 to %2.")
-            .arg(seed)
-            .arg(quint64(UINT64_MAX));
-    }
+    const bool seed_default = blank_is_default && trimmed(texts.seed).empty();
+    if (!seed_default && !wholeNumber(texts.seed, 0, UINT64_MAX))
+        return "Seed, \"" + texts.seed + "\": type a whole number from 0 to " +
+               std::to_string(UINT64_MAX) + ".";
     return std::nullopt;
 }
 
@@ -160,7 +185,7 @@ RangeRequest range_request(const RangeForm& form, const casefile::RangeSettings&
     in.shape = form.shape;
     in.product = form.product;
     for (const RangeForm::Input& input : form.inputs) {
-        std::optional<QString> refusal;
+        std::optional<std::string> refusal;
         const std::optional<Range> range = readInputs(texts, input, refusal);
         if (refusal || !range) continue; // refused, or the slope left unknown
         switch (input.id) {
@@ -196,10 +221,8 @@ RangeRequest range_request(const RangeForm& form, const casefile::RangeSettings&
             break;
         }
     }
-    out.samples = wholeNumber(QString::fromStdString(texts.samples), 1, max_range_samples)
-                      .value_or(default_range_samples);
-    out.seed =
-        wholeNumber(QString::fromStdString(texts.seed), 0, UINT64_MAX).value_or(default_range_seed);
+    out.samples = wholeNumber(texts.samples, 1, max_range_samples).value_or(default_range_samples);
+    out.seed = wholeNumber(texts.seed, 0, UINT64_MAX).value_or(default_range_seed);
     return out;
 }
 
@@ -224,8 +247,8 @@ std::optional<RangeForm> range_form(const casefile::Case& c) {
     for (std::size_t i = 1; i < products.size() && form.product == 0; ++i) {
         if (products[i].name != c.product) continue;
         form.product = i;
-        form.product_name = QString::fromStdString(products[i].name);
-        form.toxicity = QString::fromStdString(text::shortest(products[i].toxicity));
+        form.product_name = products[i].name;
+        form.toxicity = text::shortest(products[i].toxicity);
     }
     if (form.product == 0) return std::nullopt;
     std::vector<RangedInput> ids;
@@ -244,7 +267,7 @@ std::optional<RangeForm> range_form(const casefile::Case& c) {
                            RangedInput::velocity, RangedInput::slope});
     for (const RangedInput id : ids) {
         const char* key = case_key(id);
-        form.inputs.push_back({id, input_label(key), kept(c.inputs, key)});
+        form.inputs.push_back({id, solmet::form::label(key), kept(c.inputs, key)});
     }
     if (c.ranges) form.settings = *c.ranges;
     return form;

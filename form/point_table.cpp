@@ -1,0 +1,107 @@
+// The table of points of interest in words: the panel's cells and the
+// report's rows come from here alone.
+
+#include "point_table.hpp"
+
+#include "field_text.hpp"
+#include "panel_words.hpp"
+#include "point_distance.hpp"
+#include "readable.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solmet::app {
+
+namespace {
+
+const std::string none = "-";
+
+// A time since the drop on the table's clock.
+std::string when(const TableClock& clock, double t_s) {
+    if (!std::isfinite(t_s) || t_s < 0) return none;
+    return clock ? text::clock_text(*clock, t_s) : time_words(t_s);
+}
+
+std::string peak_text(double C_mg_l) {
+    if (!std::isfinite(C_mg_l) || C_mg_l < 0) return none;
+    return text::significant(C_mg_l, 3);
+}
+
+} // namespace
+
+std::variant<double, std::string> point_distance_ft(const std::string& typed) {
+    const text::PointDistance read = text::parse_point_distance(typed, "Distance");
+    if (read.feet) return *read.feet;
+    return read.refusal->message;
+}
+
+std::vector<std::string> point_headers(const TableClock& clock, bool with_range) {
+    const std::string times = clock ? "clock, " + clock->zone : "after the drop";
+    std::vector<std::string> headers{"Name",
+                                     "Distance",
+                                     "Arrival (" + times + ")",
+                                     "Peak time (" + times + ")",
+                                     "Peak (mg/L)",
+                                     "Clear (" + times + ")",
+                                     "Duration above"};
+    if (with_range)
+        headers.insert(headers.end(),
+                       {"Earliest arrival (5 %, " + times + ")", "Median arrival (" + times + ")",
+                        "Latest clear (95 %, " + times + ")", "Highest peak (95 %, mg/L)",
+                        "Reached (share of samples)"});
+    return headers;
+}
+
+std::string point_times_note(const TableClock& clock) {
+    if (clock)
+        return "Clock times in " + clock->zone + ", from the drop at " +
+               text::clock_text(*clock, 0) + ".";
+    return "Times after the drop (the incident details give no date and time of the drop as "
+           "2026-08-14 13:20).";
+}
+
+std::vector<std::string> point_cells(const std::string& name, const std::string& at,
+                                     const std::optional<PointHistory>& history,
+                                     const std::optional<PointExtremes>& extremes,
+                                     const TableClock& clock, bool with_range) {
+    std::vector<std::string> cells{name, at};
+    const HistoryData* h = history ? std::get_if<HistoryData>(&*history) : nullptr;
+    if (history && !h) {
+        // The model refused the point (beyond the stream it knows): the
+        // reason, where the arrival would be.
+        cells.insert(cells.end(), {std::get<std::string>(*history), none, none, none, none});
+    } else if (!h) {
+        cells.insert(cells.end(), {none, none, none, none, none});
+    } else if (h->arrival_s && h->clear_s) {
+        cells.insert(cells.end(),
+                     {when(clock, *h->arrival_s), when(clock, h->peak_s), peak_text(h->peak_mg_l),
+                      when(clock, *h->clear_s), time_words(*h->clear_s - *h->arrival_s)});
+    } else {
+        cells.insert(cells.end(), {"not above the toxicity value", when(clock, h->peak_s),
+                                   peak_text(h->peak_mg_l), none, none});
+    }
+    if (!with_range) return cells;
+    if (!extremes) {
+        cells.insert(cells.end(), {none, none, none, none, none});
+        return cells;
+    }
+    const PointExtremes& e = *extremes;
+    const bool never = !(e.reached_share > 0);
+    cells.insert(cells.end(),
+                 {never ? "not above the toxicity value" : when(clock, e.arrival_p5_s),
+                  never ? none : when(clock, e.arrival_p50_s),
+                  never ? none : when(clock, e.clear_p95_s), peak_text(e.peak_p95_mg_l),
+                  text::whole(100 * e.reached_share) + " %"});
+    return cells;
+}
+
+std::optional<PointExtremes> extremes_at(const RangeData& range, double x_ft) {
+    for (const PointExtremes& e : range.points)
+        // The range's points went to the model in metres: the same distance
+        // may come back a rounding away.
+        if (std::fabs(e.x_ft - x_ft) <= 1e-9 * std::max(1.0, x_ft)) return e;
+    return std::nullopt;
+}
+
+} // namespace solmet::app

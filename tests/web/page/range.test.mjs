@@ -3,7 +3,7 @@
 // Skipped with an engine that has no range.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openPage } from "./harness.mjs";
+import { launch, openPage, openBox } from "./harness.mjs";
 import { WORKED, typeExample } from "./examples.mjs";
 
 let browser;
@@ -59,5 +59,44 @@ test("Cancel stops a running range at once and keeps the dialog", async (t) => {
   assert.equal(await page.isEnabled("#range-run"), true);
   assert.equal(await page.isVisible("#ranges"), true);
   assert.equal(await page.isVisible("#range-results"), false);
+  await context.close();
+});
+
+test("a range the engine refuses is said in a box and the dialog stays open to mend it", async (t) => {
+  const opened = await rangePage(t);
+  if (!opened) return;
+  const { page, context } = opened;
+  const cases = [
+    ["a low above its high", { low: "12", high: "8", samples: "50" }, "Error"],
+    ["every input fixed", { low: "", high: "", samples: "50" }, "Ranges"],
+  ];
+  for (const [name, typed, title] of cases) {
+    await page.fill("#range-low-width_ft", typed.low);
+    await page.fill("#range-high-width_ft", typed.high);
+    await page.fill("#range-samples", typed.samples);
+    await page.click("#range-run");
+    await page.waitForSelector("dialog#alert[open]");
+    const box = await openBox(page);
+    assert.equal(box.title, title, name);
+    assert.ok(box.text.length > 10, name);
+    await page.keyboard.press("Enter");
+    assert.equal(await page.isVisible("#ranges"), true, `${name}: the dialog stays`);
+    assert.equal(await page.isVisible("#range-results"), false, name);
+  }
+  await context.close();
+});
+
+test("Ranges without a shape chosen is refused before the dialog opens", async (t) => {
+  const { page, context } = await openPage(browser);
+  if (await page.isHidden("#tools-ranges")) {
+    await context.close();
+    return t.skip("this engine has no range");
+  }
+  await page.click("#tools-ranges");
+  const box = await openBox(page);
+  assert.equal(box.id, "alert");
+  assert.equal(box.title, "Error");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.isVisible("#ranges"), false);
   await context.close();
 });

@@ -13,6 +13,9 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
   //   caseSave(case)         -> {text} or {error}
   //   caseOpen(name, text)   -> {case, compute_load, compute_length} or {error}
   //   point(case, at)        -> {lines, history} or {note} or {error}
+  //   rangeForm(case)        -> {inputs, product_name, toxicity, settings} or {error}
+  //   pointsTable(case, extremes) -> {headers, note, rows, marks} or {error}
+  // The range itself runs in a worker (worker.js), as engine routine "range".
   //   has(name)              -> whether this engine exports `name`
   ns.loadEngine = async function () {
     if (typeof SolmetEngine !== "function") throw new Error("The engine is missing from the page.");
@@ -28,6 +31,8 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
       caseSave: (doc) => call("case_save")(asText(doc)),
       caseOpen: (name, text) => call("case_open")(name, text),
       point: (doc, at) => call("point")(asText(doc), at),
+      rangeForm: (doc) => call("range_form")(asText(doc)),
+      pointsTable: (doc, extremes) => call("points_table")(asText(doc), extremes ? JSON.stringify(extremes) : "null"),
       has: (name) => typeof m[name] === "function",
     };
   };

@@ -110,7 +110,7 @@
     $("file-print").addEventListener("click", () => window.print());
 
     // Tools: the range, where this engine has it.
-    if (engine.has("range")) ns.setUpRanges(form, info);
+    if (engine.has("range") && engine.has("range_form")) ns.setUpRanges(form, engine);
     else $("tools-ranges").closest(".menu").hidden = true;
 
     // Information.

@@ -7,7 +7,6 @@
 
 (function (ns) {
   const $ = (id) => document.getElementById(id);
-  const ESTIMATED = ["rate_gal_per_100ft2", "width_ft", "depth_ft", "velocity_ft_s", "slope_pct"];
 
   function textField(id, label, value, name) {
     const wrap = document.createElement("div");
@@ -25,30 +24,37 @@
     return wrap;
   }
 
-  // The inputs the range may vary for `shapeKeys` (the chosen shape's
-  // dimension keys), each with its label as the form shows it.
-  function rangedInputs(shapeKeys) {
-    return [...shapeKeys, ...ESTIMATED].map((key) => ({ key, label: document.querySelector(`label[for="${key}"]`).textContent }));
+  function fixedLine(label, value) {
+    const p = document.createElement("p");
+    p.className = "range-fixed";
+    p.textContent = `${label}: ${value}`;
+    return p;
   }
 
-  // Fills the Ranges dialog for `settings` (the case's, or undefined) and
-  // the shape's dimension keys.
-  function fillDialog(settings, shapeKeys) {
-    const s = settings || { low: {}, high: {}, samples: "", seed: "" };
+  // Fills the Ranges dialog from the engine's range form `rf`: a row per
+  // input it may vary (its label, its text on the form, the low and high the
+  // case keeps), the fixed product and toxicity value, samples and seed.
+  function fillDialog(rf) {
     const rows = $("ranges-rows");
     rows.replaceChildren();
-    for (const { key, label } of rangedInputs(shapeKeys)) {
+    const low = rf.settings.low || {}, high = rf.settings.high || {};
+    for (const { key, label, text } of rf.inputs) {
       const group = document.createElement("fieldset");
       group.className = "range-row";
       group.dataset.key = key;
       const legend = document.createElement("legend");
       legend.textContent = label;
-      group.append(legend, textField(`range-low-${key}`, "Low", (s.low || {})[key], `${label}, low`),
-        textField(`range-high-${key}`, "High", (s.high || {})[key], `${label}, high`));
+      const onForm = document.createElement("p");
+      onForm.className = "range-on-form";
+      onForm.textContent = `On the form: ${text === "" ? "(empty)" : text}`;
+      group.append(legend, onForm, textField(`range-low-${key}`, "Low", low[key], `${label}, low`),
+        textField(`range-high-${key}`, "High", high[key], `${label}, high`));
       rows.append(group);
     }
-    $("range-samples").value = s.samples || "";
-    $("range-seed").value = s.seed || "";
+    $("ranges-fixed").replaceChildren(fixedLine("Product (fixed)", rf.product_name),
+      fixedLine("Toxicity value (mg/L, fixed)", rf.toxicity));
+    $("range-samples").value = rf.settings.samples || "";
+    $("range-seed").value = rf.settings.seed || "";
   }
 
   // The settings typed in the dialog: blank ends are left out, as a case keeps them.
@@ -63,8 +69,8 @@
     return settings;
   }
 
-  // Wires the Ranges dialog to `form` and the engine's form description.
-  ns.setUpRanges = function (form, info) {
+  // Wires the Ranges dialog to `form` and `engine`.
+  ns.setUpRanges = function (form, engine) {
     const dialog = $("ranges");
     let run = null;
 
@@ -82,7 +88,9 @@
     }
 
     $("tools-ranges").addEventListener("click", () => {
-      fillDialog(form.read().ranges, info.shapes[form.read().inputs.shape] || []);
+      const rf = engine.rangeForm(form.read());
+      if (rf.error) return ns.alertBox(rf.error);
+      fillDialog(rf);
       $("range-running").hidden = true;
       dialog.showModal();
     });
@@ -115,7 +123,9 @@
         return;
       }
       finish();
-      if (answer.error) return ns.alertBox(answer.error);
+      // A refusal, or every input fixed: said in a box, the dialog stays open
+      // for the user to mend.
+      if (answer.error || answer.info) return ns.alertBox(answer.error || answer.info);
       dialog.close();
       ns.showRange(answer);
     });

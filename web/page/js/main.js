@@ -14,12 +14,15 @@
       $("loading").textContent = "The calculator could not start in this browser: " + e.message;
       return;
     }
+    let points = null; // the table of points of interest, where this engine has it
     const form = ns.makeForm(engine, info, (keys) => {
       if (keys.includes("reach_ft")) {
         ns.clearResults();
         $("range-results").hidden = true;
+        if (points) points.refresh(null);
       }
     });
+    if (engine.has("points_table")) points = ns.pointsTable = ns.setUpPoints(engine, form);
     $("toxicity-note").textContent = info.toxicity_note || "";
 
     // A historic product is warned about once the user settles on it: a
@@ -63,6 +66,7 @@
       if (answer.panel) {
         ns.showResults(answer.panel, plotWords());
         if (point) point.compute();
+        if (points) points.refresh();
       }
       if (answer.error) await ns.alertBox(answer.error);
     }
@@ -72,6 +76,7 @@
       ns.clearResults();
       $("range-results").hidden = true;
       if (point) point.show(doc.point_of_interest_ft);
+      if (points) points.refresh(null);
     }
     const steps = { load: computeLoad, length: computeLength };
     $("compute-load").addEventListener("click", computeLoad);

@@ -135,5 +135,6 @@
   ns.showRange = function (answer) {
     ns.fillLines($("range-lines"), answer.lines);
     $("range-results").hidden = false;
+    if (ns.pointsTable) ns.pointsTable.refresh(answer.points || null);
   };
 })(solmetPage);

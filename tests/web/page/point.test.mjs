@@ -1,8 +1,7 @@
-// The point of interest in the results panel and the table of points of
-// interest. The point: Return computes its history,
+// The point of interest in the results panel (Return computes its history,
 // a text that is no distance is refused in a box, the typed distance is kept
-// in the case and an edit of the form empties the point's results.
-// Skipped with an engine that has no point.
+// in the case, an edit of the form empties its results) and the table of
+// points of interest. Skipped with an engine that has neither.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";

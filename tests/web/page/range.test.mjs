@@ -10,6 +10,12 @@ let browser;
 before(async () => (browser = await launch()));
 after(async () => browser && (await browser.close()));
 
+// The number of columns of the table of points of interest.
+const columns = (page) => page.$$eval("#points-head th", (ths) => ths.length);
+let single = 0;
+
+// The form of worked example 1 with a point of interest, the Ranges dialog
+// open with the width between 8 and 12 ft.
 async function rangePage(t) {
   const opened = await openPage(browser);
   if (await opened.page.isHidden("#tools-ranges")) {
@@ -18,6 +24,11 @@ async function rangePage(t) {
     return null;
   }
   await typeExample(opened.page, { ...WORKED[0], product: "Phos-Chek MVP-Fx" });
+  await opened.page.click("#points-add");
+  await opened.page.keyboard.type("Intake");
+  await opened.page.keyboard.press("Tab");
+  await opened.page.keyboard.type("50");
+  single = await columns(opened.page);
   await opened.page.click("#tools-ranges");
   await opened.page.fill("#range-low-width_ft", "8");
   await opened.page.fill("#range-high-width_ft", "12");
@@ -32,6 +43,7 @@ test("a range runs in a worker, shows its lines and is kept in the case", async 
   await page.fill("#range-samples", "50");
   await page.click("#range-run");
   await page.waitForSelector("#range-results:not([hidden])");
+  assert.equal(await columns(page), single + 5, "the point gets the range's five columns beside the run's");
   assert.equal(await page.isVisible("#ranges"), false, "the dialog closes with the answer");
   assert.ok((await page.$$("#range-lines > div")).length > 0);
   const kept = await page.evaluate(() => solmetPage.form.read().ranges);
@@ -98,5 +110,23 @@ test("Ranges without a shape chosen is refused before the dialog opens", async (
   assert.equal(box.title, "Error");
   await page.keyboard.press("Enter");
   assert.equal(await page.isVisible("#ranges"), false);
+  await context.close();
+});
+
+test("a point no sample of the range brings to the toxicity value keeps its row", async (t) => {
+  const opened = await rangePage(t);
+  if (!opened) return;
+  const { page, context, errors } = opened;
+  await page.click("#range-close");
+  await page.fill("#point-0-at", "5000");
+  await page.click("#tools-ranges");
+  await page.fill("#range-low-width_ft", "8");
+  await page.fill("#range-high-width_ft", "12");
+  await page.fill("#range-samples", "20");
+  await page.click("#range-run");
+  await page.waitForSelector("#range-results:not([hidden])");
+  const row = await page.$$eval("#points-body tr", (trs) => trs.map((tr) => tr.cells[1].firstChild.value));
+  assert.deepEqual(row, ["5000"]);
+  assert.deepEqual(errors, []);
   await context.close();
 });

@@ -74,7 +74,16 @@
     function refresh(withExtremes) {
       if (withExtremes !== undefined) extremes = withExtremes;
       const list = points();
-      const answer = engine.pointsTable(form.read(), extremes);
+      let answer;
+      try {
+        answer = engine.pointsTable(form.read(), extremes);
+      } catch (e) {
+        // This engine fails on a range none of whose samples reached a
+        // point's toxicity value (its extremes there are null): the table
+        // then goes without the range's columns rather than not at all.
+        if (!extremes) throw e;
+        answer = engine.pointsTable(form.read(), null);
+      }
       if (answer.error) {
         $("points-note").textContent = answer.error.text;
         return;

@@ -123,8 +123,10 @@ test("a point no sample of the range brings to the toxicity value keeps its row"
   await page.fill("#range-low-width_ft", "8");
   await page.fill("#range-high-width_ft", "12");
   await page.fill("#range-samples", "20");
+  await page.fill("#range-seed", "7");
   await page.click("#range-run");
-  await page.waitForSelector("#range-results:not([hidden])");
+  await page.waitForSelector("#range-results:not([hidden]), dialog#alert[open]");
+  assert.equal(await openBox(page), null);
   const row = await page.$$eval("#points-body tr", (trs) => trs.map((tr) => tr.cells[1].firstChild.value));
   assert.deepEqual(row, ["5000"]);
   assert.deepEqual(errors, []);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Assembles the calculator's page: one self-contained HTML file, its style,
 its scripts and the WebAssembly engine (one JavaScript file with the module
-inlined) all inside, so that it opens from file:// or an e-mail attachment
+inlined; the page keeps the module gzipped) all inside, so that it opens from file:// or an e-mail attachment
 and fetches nothing.
 
     build_page.py --engine build/web/web/solmet-engine.js --out build/web/solmet.html
@@ -12,6 +12,8 @@ text, {{widget.options}} its list items as <option>s.
 """
 
 import argparse
+import base64
+import gzip
 import html
 import pathlib
 import re
@@ -61,15 +63,41 @@ def script_safe(text, what):
     return text
 
 
+# The module inside a one-file engine: its bytes as the base64 data URI the
+# engine's script names as its module's file.
+MODULE_URI = re.compile(r'wasmBinaryFile="data:application/octet-stream;base64,([A-Za-z0-9+/=]+)"')
+
+
+def split_module(engine):
+    """The engine's script without its module, and the module's bytes gzipped
+    and in base64. The browser reads a page's 1.3 MB of base64 at a few MB a
+    second before it runs a script; gzipped, the module is a third of that, so
+    the page is ready sooner and is smaller to mail. The page gives the bytes
+    back to the engine as its wasmBinary, which it then takes instead of its
+    own URI (left empty). gzip's time stamp is 0: the same engine gives the
+    same page."""
+    found = MODULE_URI.findall(engine)
+    if len(found) != 1:
+        raise ValueError("the engine must hold its module as one base64 data URI")
+    module = base64.b64decode(found[0], validate=True)
+    if module[:4] != b"\0asm":
+        raise ValueError("the engine's data URI is not a WebAssembly module")
+    packed = base64.b64encode(gzip.compress(module, 9, mtime=0)).decode("ascii")
+    script = MODULE_URI.sub('wasmBinaryFile="data:application/octet-stream;base64,"', engine)
+    return script, packed
+
+
 def build(template_path, ui_path, engine_path, out_path):
     texts = read_ui_texts(ui_path)
     page = fill_template(template_path.read_text(encoding="utf-8"), texts)
     style = (HERE / "page.css").read_text(encoding="utf-8")
     scripts = "\n".join(
         script_safe((HERE / "js" / name).read_text(encoding="utf-8"), name) for name in SCRIPTS)
-    engine = script_safe(engine_path.read_text(encoding="utf-8"), engine_path.name)
+    engine, module = split_module(engine_path.read_text(encoding="utf-8"))
+    engine = script_safe(engine, engine_path.name)
     # Plain replacement, not re.sub: the engine's text is full of backslashes.
-    for mark, body in (("/*style*/", style), ("/*page*/", scripts), ("/*engine*/", engine)):
+    for mark, body in (("/*style*/", style), ("/*page*/", scripts), ("/*engine*/", engine),
+                       ("/*module*/", module)):
         if page.count(mark) != 1:
             raise ValueError(f"the template must hold {mark} once")
         page = page.replace(mark, body)

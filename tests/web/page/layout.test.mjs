@@ -51,17 +51,21 @@ for (const scheme of ["light", "dark"]) {
     const { page, context } = await openPage(browser, { colorScheme: scheme });
     await typeExample(page, WORKED[0]);
     const colours = await page.evaluate(() =>
-      Object.fromEntries(["width_ft", "reach_ft", "slope_pct", "r1_ft"].map((id) => {
+      Object.fromEntries(["width_ft", "reach_ft", "slope_pct", "r1_ft", "toxicity", "mix_ratio", "area_ft2", "discharge_cfs"].map((id) => {
         const s = getComputedStyle(document.getElementById(id));
         const p = getComputedStyle(document.getElementById(id), "::placeholder");
         return [id, { bg: s.backgroundColor, fg: s.color, placeholder: p.color }];
       })));
     const hue = (c) => {
       const [r, g, b] = c.match(/\d+/g).map(Number);
+      if (Math.max(r, g, b) - Math.min(r, g, b) < 24) return "plain";
       return r > b ? "orange" : "blue";
     };
-    assert.equal(hue(colours.width_ft.bg), "orange");
-    assert.equal(hue(colours.reach_ft.bg), "blue");
+    // As the window codes them: what is typed orange, what the calculation
+    // gives blue, the figures shown on the way plain.
+    const code = { width_ft: "orange", reach_ft: "blue", toxicity: "blue", mix_ratio: "plain",
+      area_ft2: "plain", discharge_cfs: "plain" };
+    for (const [id, want] of Object.entries(code)) assert.equal(hue(colours[id].bg), want, `${scheme} ${id}`);
     for (const [id, c] of Object.entries(colours)) {
       assert.ok(contrast(c.fg, c.bg) >= 4.5, `${scheme} ${id}: ${c.fg} on ${c.bg}`);
     }

@@ -129,6 +129,14 @@ test("a point no sample of the range brings to the toxicity value keeps its row"
   assert.equal(await openBox(page), null);
   const row = await page.$$eval("#points-body tr", (trs) => trs.map((tr) => tr.cells[1].firstChild.value));
   assert.deepEqual(row, ["5000"]);
+  // The range's columns say so, as the window's table does.
+  const headers = await page.$$eval("#points-head th", (ths) => ths.map((th) => th.textContent));
+  const reached = headers.indexOf("Reached (share of samples)");
+  const earliest = headers.findIndex((h) => h.startsWith("Earliest arrival"));
+  assert.ok(reached > 0 && earliest > 0, headers.join(" | "));
+  const cells = await page.$$eval("#points-body tr", (trs) => [...trs[0].cells].map((c) => c.textContent));
+  assert.equal(cells[earliest], "not above the toxicity value");
+  assert.equal(cells[reached], "0 %");
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -5,6 +5,8 @@ renamed widget stopping the build, and an engine that cannot stand inside a
     python3 -m unittest discover -s tests/web/page -p 'test_*.py'
 """
 
+import base64
+import gzip
 import pathlib
 import re
 import sys
@@ -65,13 +67,20 @@ class FillTemplate(unittest.TestCase):
     def test_the_page_is_one_file_with_everything_inlined(self):
         with tempfile.TemporaryDirectory() as d:
             engine = pathlib.Path(d) / "engine.js"
-            engine.write_text("var SolmetEngine = function () { return 'x\\\\1'; };\n")
+            module = base64.b64encode(b"\0asm\1\0\0\0").decode()
+            engine.write_text("var SolmetEngine = function () { return 'x\\\\1'; };\n"
+                              f'var wasmBinaryFile="data:application/octet-stream;base64,{module}";\n')
             out = pathlib.Path(d) / "page.html"
             build_page.build(build_page.HERE / "page.html", ROOT / "ui" / "GUI_layout.ui", engine, out)
             page = out.read_text()
         self.assertIn("var SolmetEngine = function () { return 'x\\\\1'; };", page)
-        left = [m for m in ("/*style*/", "/*page*/", "/*engine*/", " src=", "<link") if m in page]
+        left = [m for m in ("/*style*/", "/*page*/", "/*engine*/", "/*module*/", " src=", "<link")
+                if m in page]
         self.assertEqual(left, [])
+        # The module moved out of the engine's script, gzipped, and back whole.
+        self.assertIn('wasmBinaryFile="data:application/octet-stream;base64,";', page)
+        packed = re.search(r'<script id="engine-module" type="application/octet-stream">([^<]*)<', page)
+        self.assertEqual(gzip.decompress(base64.b64decode(packed.group(1))), b"\0asm\1\0\0\0")
         self.assertIsNone(re.search(r"\{\{\w+\.\w+\}\}", page))
 
 

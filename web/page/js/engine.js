@@ -17,9 +17,24 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
   //   pointsTable(case, extremes) -> {headers, note, rows, marks} or {error}
   // The range itself runs in a worker (worker.js), as engine routine "range".
   //   has(name)              -> whether this engine exports `name`
+  //
+  // The module's bytes: the page keeps them gzipped in base64 (a third of
+  // the plain module's base64, which the browser reads before any script
+  // runs); unpacked once, for the page's engine and each worker's.
+  let module = null;
+  ns.engineModule = function () {
+    if (!module) {
+      const packed = atob(document.getElementById("engine-module").textContent.trim());
+      const bytes = new Uint8Array(packed.length);
+      for (let i = 0; i < packed.length; i++) bytes[i] = packed.charCodeAt(i);
+      const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+      module = new Response(unpacked).arrayBuffer();
+    }
+    return module;
+  };
   ns.loadEngine = async function () {
     if (typeof SolmetEngine !== "function") throw new Error("The engine is missing from the page.");
-    const m = await SolmetEngine();
+    const m = await SolmetEngine({ wasmBinary: await ns.engineModule() });
     if (typeof m.form !== "function") throw new Error("its engine has no form description (an older engine).");
     const call = (name) => (...args) => JSON.parse(m[name](...args));
     const asText = (doc) => (typeof doc === "string" ? doc : JSON.stringify(doc));

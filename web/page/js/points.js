@@ -74,16 +74,7 @@
     function refresh(withExtremes) {
       if (withExtremes !== undefined) extremes = withExtremes;
       const list = points();
-      let answer;
-      try {
-        answer = engine.pointsTable(form.read(), extremes);
-      } catch (e) {
-        // This engine fails on a range none of whose samples reached a
-        // point's toxicity value (its extremes there are null): the table
-        // then goes without the range's columns rather than not at all.
-        if (!extremes) throw e;
-        answer = engine.pointsTable(form.read(), null);
-      }
+      const answer = engine.pointsTable(form.read(), extremes);
       if (answer.error) {
         $("points-note").textContent = answer.error.text;
         return;

@@ -10,9 +10,9 @@
   // as it goes, then its JSON answer.
   const BODY = `
 self.onmessage = async (e) => {
-  const { name, args, progress } = e.data;
+  const { name, args, progress, wasmBinary } = e.data;
   try {
-    const m = await SolmetEngine();
+    const m = await SolmetEngine({ wasmBinary });
     const extra = progress ? [(done, total) => self.postMessage({ progress: [done, total] })] : [];
     self.postMessage({ answer: m[name](...args, ...extra) });
   } catch (err) {
@@ -53,7 +53,11 @@ self.onmessage = async (e) => {
         reject(new Error(e.message || "The calculation stopped."));
       };
     });
-    worker.postMessage({ name, args, progress: Boolean(onProgress) });
+    // The module's bytes go with the call: the engine's script in the
+    // worker holds none of its own.
+    ns.engineModule().then(
+      (wasmBinary) => worker.postMessage({ name, args, progress: Boolean(onProgress), wasmBinary }),
+      (e) => settle.reject(e));
     return {
       answer,
       cancel() {

@@ -1,5 +1,7 @@
 #include "IncidentDialog.hpp"
 
+#include "incident_fields.hpp"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -7,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <string>
 
 IncidentDialog::IncidentDialog(const solmet::casefile::Incident& i, QWidget* parent)
     : QDialog(parent), name(new QLineEdit(QString::fromStdString(i.name))),
@@ -25,9 +27,6 @@ IncidentDialog::IncidentDialog(const solmet::casefile::Incident& i, QWidget* par
     longitude->setObjectName("lineEdit_incidentLongitude");
     reporter->setObjectName("lineEdit_incidentReporter");
     notes->setObjectName("plainTextEdit_incidentNotes");
-    datetime->setPlaceholderText(tr("e.g. 2026-08-14 15:40 MDT"));
-    latitude->setPlaceholderText(tr("e.g. 44.0521"));
-    longitude->setPlaceholderText(tr("e.g. -121.3153"));
     notes->setTabChangesFocus(true);
     problem->setObjectName("label_incidentProblem");
     problem->setStyleSheet("color: #b00020");
@@ -35,13 +34,12 @@ IncidentDialog::IncidentDialog(const solmet::casefile::Incident& i, QWidget* par
     problem->hide();
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Incident or fire name"), name);
-    form->addRow(tr("Date and time of the drop"), datetime);
-    form->addRow(tr("Stream name"), stream);
-    form->addRow(tr("Latitude (decimal degrees)"), latitude);
-    form->addRow(tr("Longitude (decimal degrees)"), longitude);
-    form->addRow(tr("Reported by"), reporter);
-    form->addRow(tr("Notes"), notes);
+    for (const solmet::form::IncidentField& f : solmet::form::incident_fields) {
+        QWidget* field = fieldOf(f.key);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->setPlaceholderText(QString::fromUtf8(f.placeholder));
+        form->addRow(QString::fromUtf8(f.label), field);
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &IncidentDialog::accept);
@@ -61,59 +59,33 @@ solmet::casefile::Incident IncidentDialog::incident() const {
             notes->toPlainText().toStdString()};
 }
 
-QString IncidentDialog::coordinateProblems() {
-    QStringList problems;
-    for (const bool is_latitude : {true, false}) {
-        QLineEdit* field = is_latitude ? latitude : longitude;
-        const auto why =
-            solmet::casefile::coordinate_problem(field->text().toStdString(), is_latitude);
-        field->setStyleSheet(why ? "QLineEdit { border: 2px solid #d32f2f; }" : QString());
-        field->setToolTip(why ? QString::fromStdString(*why) : QString());
-        if (why) problems << QString::fromStdString(*why);
-    }
-    return problems.join('\n');
-}
-
-QString IncidentDialog::lengthProblems() {
-    const QString marked = QStringLiteral("border: 2px solid #d32f2f;");
-    QStringList problems;
-    const auto check = [&](QWidget* field, const char* key, const QString& label,
-                           const QString& text) {
-        const auto why = solmet::casefile::incident_text_problem(key, text.toStdString());
-        if (!why) return false;
-        field->setStyleSheet(
-            QStringLiteral("%1 { %2 }").arg(field->metaObject()->className(), marked));
-        field->setToolTip(QString::fromStdString(*why));
-        problems << label + QStringLiteral(": ") + QString::fromStdString(*why) + '.';
-        return true;
-    };
-    for (const auto& [field, key, label] :
-         {std::tuple{name, "name", tr("Incident or fire name")},
-          std::tuple{datetime, "datetime", tr("Date and time of the drop")},
-          std::tuple{stream, "stream", tr("Stream name")},
-          std::tuple{reporter, "reporter", tr("Reported by")}}) {
-        if (!check(field, key, label, field->text())) {
-            field->setStyleSheet(QString());
-            field->setToolTip(QString());
-        }
-    }
-    // Coordinates too long are also no numbers: coordinateProblems marks them.
-    for (const auto& [field, key, label] :
-         {std::tuple{latitude, "latitude", tr("Latitude (decimal degrees)")},
-          std::tuple{longitude, "longitude", tr("Longitude (decimal degrees)")}})
-        check(field, key, label, field->text());
-    if (!check(notes, "notes", tr("Notes"), notes->toPlainText())) {
-        notes->setStyleSheet(QString());
-        notes->setToolTip(QString());
-    }
-    return problems.join('\n');
+QWidget* IncidentDialog::fieldOf(const std::string& key) const {
+    if (key == "name") return name;
+    if (key == "datetime") return datetime;
+    if (key == "stream") return stream;
+    if (key == "latitude") return latitude;
+    if (key == "longitude") return longitude;
+    if (key == "reporter") return reporter;
+    return notes;
 }
 
 void IncidentDialog::accept() {
-    QStringList all;
-    for (const QString& p : {coordinateProblems(), lengthProblems()})
-        if (!p.isEmpty()) all << p;
-    const QString why = all.join('\n');
+    // Each field at fault gets a red frame and its reason as its tooltip
+    // (the last reason, when a coordinate is both too long and no number).
+    for (const solmet::form::IncidentField& f : solmet::form::incident_fields) {
+        QWidget* field = fieldOf(f.key);
+        field->setStyleSheet(QString());
+        field->setToolTip(QString());
+    }
+    QStringList lines;
+    for (const solmet::form::IncidentProblem& p : solmet::form::incident_problems(incident())) {
+        QWidget* field = fieldOf(p.key);
+        field->setStyleSheet(QStringLiteral("%1 { border: 2px solid #d32f2f; }")
+                                 .arg(QLatin1String(field->metaObject()->className())));
+        field->setToolTip(QString::fromStdString(p.why));
+        lines << QString::fromStdString(p.line);
+    }
+    const QString why = lines.join('\n');
     problem->setText(why);
     problem->setVisible(!why.isEmpty());
     if (why.isEmpty()) QDialog::accept();

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
@@ -27,10 +29,8 @@ class IncidentDialog : public QDialog {
     void accept() override;
 
   private:
-    // Why the coordinates cannot be kept, or empty; marks the fields.
-    QString coordinateProblems();
-    // Which texts are longer than a case keeps, or empty; marks the fields.
-    QString lengthProblems();
+    // The field of an incident key.
+    QWidget* fieldOf(const std::string& key) const;
 
     QLineEdit* name;
     QLineEdit* datetime;

@@ -26,8 +26,9 @@ export async function launch() {
 
 // A new page at `viewport`, opened on the page and waited for until the
 // engine is ready. `requests` collects every URL the page asks for.
-export async function openPage(browser, { viewport = { width: 1280, height: 800 }, colorScheme = "light" } = {}) {
-  const context = await browser.newContext({ viewport, colorScheme, acceptDownloads: true });
+// `timezoneId` sets the browser's clock zone ("America/Denver").
+export async function openPage(browser, { viewport = { width: 1280, height: 800 }, colorScheme = "light", timezoneId } = {}) {
+  const context = await browser.newContext({ viewport, colorScheme, acceptDownloads: true, timezoneId });
   context.setDefaultTimeout(TIMEOUT_MS);
   const page = await context.newPage();
   const requests = [];

@@ -11,6 +11,7 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
   //   fieldMark(key, text)   -> "" or the sentence for the field's mark
   //   computeLoad(case), computeLength(case) -> {shown, cleared, error?, panel?}
   //   caseSave(case)         -> {text} or {error}
+  //   incidentProblems(case) -> JSON {problems: [{key, why, line}]}
   //   caseOpen(name, text)   -> {case, compute_load, compute_length} or {error}
   //   point(case, at)        -> {lines, history} or {note} or {error}
   //   rangeForm(case)        -> {inputs, product_name, toxicity, settings} or {error}
@@ -44,6 +45,7 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
       computeLoad: (doc) => call("compute_load")(asText(doc)),
       computeLength: (doc) => call("compute_length")(asText(doc)),
       caseSave: (doc) => call("case_save")(asText(doc)),
+      incidentProblems: (doc) => m.incident_problems(asText(doc)),
       caseOpen: (name, text) => call("case_open")(name, text),
       point: (doc, at) => call("point")(asText(doc), at),
       rangeForm: (doc) => call("range_form")(asText(doc)),

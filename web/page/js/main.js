@@ -114,6 +114,9 @@
     });
     $("file-print").addEventListener("click", () => window.print());
 
+    // Edit: the incident details, whose drop time puts the points on the clock.
+    ns.setUpIncident(engine, form, info.incident_fields, () => points && points.refresh());
+
     // Tools: the range, where this engine has it.
     if (engine.has("range") && engine.has("range_form")) ns.setUpRanges(form, engine);
     else $("tools-ranges").closest(".menu").hidden = true;

@@ -1,0 +1,54 @@
+#include "incident_fields.hpp"
+
+namespace solmet::form {
+
+const std::array<IncidentField, 7> incident_fields{{
+    {"name", "Incident or fire name", ""},
+    {"datetime", "Date and time of the drop", "e.g. 2026-08-14 15:40 MDT"},
+    {"stream", "Stream name", ""},
+    {"latitude", "Latitude (decimal degrees)", "e.g. 44.0521"},
+    {"longitude", "Longitude (decimal degrees)", "e.g. -121.3153"},
+    {"reporter", "Reported by", ""},
+    {"notes", "Notes", ""},
+}};
+
+const std::string& incident_text(const casefile::Incident& i, const std::string& key) {
+    static const std::string none;
+    if (key == "name") return i.name;
+    if (key == "datetime") return i.datetime;
+    if (key == "stream") return i.stream;
+    if (key == "latitude") return i.latitude;
+    if (key == "longitude") return i.longitude;
+    if (key == "reporter") return i.reporter;
+    if (key == "notes") return i.notes;
+    return none;
+}
+
+namespace {
+
+std::string label_of(const std::string& key) {
+    for (const IncidentField& f : incident_fields)
+        if (key == f.key) return f.label;
+    return key;
+}
+
+} // namespace
+
+std::vector<IncidentProblem> incident_problems(const casefile::Incident& incident) {
+    std::vector<IncidentProblem> problems;
+    for (const char* key : {"latitude", "longitude"}) {
+        const bool latitude = std::string(key) == "latitude";
+        if (const auto why = casefile::coordinate_problem(incident_text(incident, key), latitude))
+            problems.push_back({key, *why, *why});
+    }
+    // The texts in the dialog's order of checking: the coordinates among the
+    // last, since a coordinate too long is also no number.
+    for (const char* key :
+         {"name", "datetime", "stream", "reporter", "latitude", "longitude", "notes"}) {
+        if (const auto why = casefile::incident_text_problem(key, incident_text(incident, key)))
+            problems.push_back({key, *why, label_of(key) + ": " + *why + "."});
+    }
+    return problems;
+}
+
+} // namespace solmet::form

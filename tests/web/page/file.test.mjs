@@ -1,13 +1,13 @@
 // The case on disk and the page's own file: Save writes what the desktop's
-// command line writes for the same case, Open brings it back and computes it
-// again, a file that is no case is refused in a box, and the page opened from
+// command line writes for the same case, which the desktop opens to the same
+// results; Open brings the desktop's file back and computes it again, a file that is no case is refused in a box, and the page opened from
 // file:// asks the network for nothing.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, openPage, openBox, fieldValue, cliText, pageUrl } from "./harness.mjs";
+import { launch, openPage, openBox, fieldValue, cliJson, cliText, pageUrl } from "./harness.mjs";
 import { WORKED, cliArgs, typeExample } from "./examples.mjs";
 
 let browser, work;
@@ -42,7 +42,17 @@ for (const ex of WORKED) {
     assert.deepEqual(await snapshot(page), ["0", ...Array(2).fill(""), "0", ...Array(11).fill("")]);
     assert.equal(await page.isVisible("#results"), false);
 
-    await page.setInputFiles("#open-input", saved);
+    // The desktop opens the page's file to the same results.
+    const desktop = cliJson(["open", saved]);
+    const shown = Object.fromEntries(FIELDS.map((id, i) => [id, before[i]]));
+    assert.deepEqual(
+      [desktop.area_text, desktop.load_text, desktop.discharge_text, desktop.exposure_hours_text, desktop.reach_length_text],
+      [shown.area_ft2, shown.load_lb, shown.discharge_cfs, shown.exposure_hours, shown.reach_ft]);
+
+    // And the page opens the desktop's file (written by solmet-cli) to them.
+    const written = path.join(work, "desktop.solmet");
+    cliText(["run", ...cliArgs(ex), "--save", written]);
+    await page.setInputFiles("#open-input", written);
     await page.waitForFunction(() => document.getElementById("reach_ft").value !== "");
     assert.equal(await openBox(page), null);
     assert.deepEqual(await snapshot(page), before);

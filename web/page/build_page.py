@@ -26,7 +26,7 @@ ROOT = HERE.parent.parent
 
 # The page's scripts, in the order they run: each adds to one namespace.
 SCRIPTS = ["engine.js", "dialogs.js", "plot.js", "form.js", "results.js", "files.js", "worker.js", "ranges.js",
-           "point.js", "points.js", "incident.js", "main.js"]
+           "point.js", "points.js", "incident.js", "print.js", "main.js"]
 
 
 def fill_template(template, texts):

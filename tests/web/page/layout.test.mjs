@@ -77,10 +77,14 @@ for (const scheme of ["light", "dark"]) {
   });
 }
 
-test("on paper: the inputs, the results, the figures and the plot, no controls", async () => {
+test("on paper: the report's parts (heading, incident, inputs, results, figures, plot, fixed texts), no controls", async () => {
   const { page, context } = await openPage(browser);
   await typeExample(page, WORKED[1]);
+  await page.click("#edit-incident");
+  await page.fill("#incident-name", "Cedar Creek");
+  await page.click("#incident-ok");
   await page.emulateMedia({ media: "print" });
+  await page.evaluate(() => solmetPage.print.fill()); // what beforeprint does
   const shown = await page.evaluate(() => {
     const visible = (sel) => [...document.querySelectorAll(sel)].some((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden");
     return {
@@ -89,11 +93,16 @@ test("on paper: the inputs, the results, the figures and the plot, no controls",
       results: visible("#area_ft2") && visible("#reach_ft"),
       figures: visible("#figures dd"), plot: visible("#profile svg .curve"),
       unusedShapes: visible("#radius_ft"),
+      heading: visible("#print-heading") && document.getElementById("print-heading").textContent,
+      incident: visible("#print-incident dd") && document.querySelector("#print-incident dd").textContent,
+      texts: [...document.querySelectorAll("#print-texts h2")].filter((h) => visible("#print-texts")).map((h) => h.textContent),
     };
   });
+  assert.match(shown.heading, /^SOLMET [\d.]+, Cedar Creek, printed /);
+  delete shown.heading;
   assert.deepEqual(shown, {
     menus: false, computeButtons: false, title: true, inputs: true, results: true, figures: true, plot: true,
-    unusedShapes: false,
+    unusedShapes: false, incident: "Cedar Creek", texts: ["Disclaimer", "Assumptions"],
   });
   const pdf = await page.pdf({ format: "A4" });
   assert.ok(pdf.length > 10000);

@@ -114,6 +114,9 @@
     });
     $("file-print").addEventListener("click", () => window.print());
 
+    // On paper: the report's heading, incident and fixed texts.
+    ns.print = ns.setUpPrint(info, form);
+
     // Edit: the incident details, whose drop time puts the points on the clock.
     ns.setUpIncident(engine, form, info.incident_fields, () => points && points.refresh());
 

@@ -61,6 +61,41 @@ for (const ex of WORKED) {
   });
 }
 
+test("changes not saved: New asks before dropping them, and so does leaving the page", async () => {
+  const { page, context } = await openPage(browser);
+  const asked = [];
+  let answer = "dismiss";
+  page.on("dialog", (d) => {
+    asked.push([d.type(), d.message()]);
+    return answer === "accept" ? d.accept() : d.dismiss();
+  });
+  // Nothing typed yet: nothing to ask about.
+  await page.click("#file-new");
+  assert.deepEqual(asked, []);
+
+  await typeExample(page, WORKED[0]);
+  await page.click("#file-new");
+  assert.deepEqual(asked, [["confirm", "The case has changes that are not saved.\n\nDiscard them?"]]);
+  assert.notEqual(await fieldValue(page, "reach_ft"), "", "kept when the user keeps them");
+  await page.click("#file-open");
+  assert.equal(asked.length, 2, "Open asks too");
+
+  await page.close({ runBeforeUnload: true });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(asked.at(-1)[0], "beforeunload");
+  assert.equal(page.isClosed(), false, "the page stays when the user stays");
+
+  // Saved: nothing is lost by New.
+  answer = "accept";
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#file-save")]);
+  await download.path();
+  const before = asked.length;
+  await page.click("#file-new");
+  assert.equal(asked.length, before);
+  assert.equal(await fieldValue(page, "reach_ft"), "");
+  await context.close();
+});
+
 test("a file that is no case is refused in the engine's box and the form stays", async () => {
   const { page, context } = await openPage(browser);
   await typeExample(page, { ...WORKED[0], product: "Phos-Chek MVP-Fx" });

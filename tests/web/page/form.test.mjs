@@ -92,6 +92,8 @@ const CLEARS = [
 
 test("a change empties the results that depended on it, and the results panel with the reach", async () => {
   const { page, context } = await openPage(browser);
+  // Each case begins with New, which asks before it drops the last one.
+  page.on("dialog", (d) => d.accept());
   const ex = { ...WORKED[0], product: "Phos-Chek MVP-Fx" };
   for (const [changed, cleared] of CLEARS) {
     await page.click("#file-new");

@@ -90,11 +90,29 @@
     $("form").addEventListener("submit", (e) => e.preventDefault());
 
     // File.
+    // Unsaved work: the case as it was last begun, opened or saved. Leaving
+    // the page, New and Open ask before they drop changes made since.
+    let saved = "";
+    const settle = () => (saved = JSON.stringify(form.read()));
+    const changed = () => JSON.stringify(form.read()) !== saved;
+    const mayDiscard = () =>
+      !changed() || window.confirm("The case has changes that are not saved.\n\nDiscard them?");
+    window.addEventListener("beforeunload", (e) => {
+      if (!changed()) return;
+      e.preventDefault();
+      e.returnValue = "";
+    });
+    settle();
+
     $("file-new").addEventListener("click", () => {
+      if (!mayDiscard()) return;
       showCase({ inputs: {} });
+      settle();
       $("shape").focus();
     });
-    $("file-open").addEventListener("click", () => $("open-input").click());
+    $("file-open").addEventListener("click", () => {
+      if (mayDiscard()) $("open-input").click();
+    });
     $("open-input").addEventListener("change", async () => {
       const file = await ns.pickedFile($("open-input"));
       if (file === null) return;
@@ -103,6 +121,7 @@
       showCase(opened.case);
       if (opened.compute_load) await computeLoad();
       if (opened.compute_length) await computeLength();
+      settle();
     });
     $("file-save").addEventListener("click", () => {
       const saved = engine.caseSave(form.read());
@@ -111,6 +130,7 @@
       const incident = (form.read().incident || {}).name || "";
       const base = incident.replace(/[^\p{L}\p{N} ._-]+/gu, "").trim() || "case";
       ns.download(saved.text, saved.name || `${base}.solmet`);
+      settle();
     });
     $("file-print").addEventListener("click", () => window.print());
 

@@ -141,6 +141,34 @@ std::vector<WordLine> range_words(const RangeData& r) {
     return lines;
 }
 
+std::optional<StoredWords> stored_results_words(const casefile::Case& stored,
+                                                const std::map<std::string, std::string>& now) {
+    if (stored.results.empty()) return std::nullopt;
+    const auto kept = [](const std::map<std::string, std::string>& texts, const char* key) {
+        const auto it = texts.find(key);
+        return it == texts.end() ? std::string() : it->second;
+    };
+    StoredWords out;
+    out.program = stored.program.empty() ? "an unknown program" : stored.program;
+    for (const char* key : casefile::result_keys) {
+        const std::string before = kept(stored.results, key), after = kept(now, key);
+        if (before == after) continue;
+        const auto shown = [](const std::string& t) { return t.empty() ? "none" : t; };
+        out.differences.push_back(
+            {"", form::label(key), "stored " + shown(before) + ", now " + shown(after)});
+    }
+    if (out.differences.empty()) return std::nullopt;
+    return out;
+}
+
+std::string stored_note_words(const StoredWords& stored, const std::string& program) {
+    std::vector<std::string> which;
+    for (const WordLine& d : stored.differences)
+        which.push_back(d.label + " " + d.value);
+    return "The results stored in this case (computed by " + stored.program +
+           ") differed: " + joined(which, "; ") + ". Recomputed with " + program + ".";
+}
+
 RangeData range_data(const RangeResult& result, const RangeInputs& in, std::uint64_t seed) {
     RangeData d;
     for (const NamedRange& n : ranged_inputs(in)) {

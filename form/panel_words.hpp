@@ -4,11 +4,14 @@
 // uncertainty range. Plain C++, no Qt: whatever shows these lines, they say
 // the same thing.
 
+#include "case_file.hpp"
 #include "plot_data.hpp"
 #include "range_data.hpp"
 #include "uncertainty_range.hpp"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,23 @@ std::string failure_words(const RangeFailure& f);
 // The range for a report: what was varied over which low..high, the samples
 // and the seed, the percentiles of both results and the failures.
 std::vector<WordLine> range_words(const RangeData& r);
+
+// Results a case held that differ from those computed now: the program that
+// computed the stored ones ("an unknown program" when the case names none),
+// and per result its label and "stored X, now Y".
+struct StoredWords {
+    std::string program;
+    std::vector<WordLine> differences; // name empty; label and value
+};
+
+// The results `stored` held (result keys to texts) against those computed now
+// (`now`, the same keys), or nullopt when it held none or every one is the same.
+std::optional<StoredWords> stored_results_words(const casefile::Case& stored,
+                                                const std::map<std::string, std::string>& now);
+
+// The panel's line for them: which results differed and that they were
+// recomputed with `program` ("SOLMET 1.0.2").
+std::string stored_note_words(const StoredWords& stored, const std::string& program);
 
 // The plain values the panel shows of a range run over `in` with `seed`.
 RangeData range_data(const RangeResult& result, const RangeInputs& in, std::uint64_t seed);

@@ -7,6 +7,7 @@
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
 #include "field_text.hpp"
+#include "form_keys.hpp"
 #include "from_model.hpp"
 #include "info_texts.hpp"
 #include "plot_render.hpp"
@@ -30,15 +31,6 @@ const QSizeF range_plot_mm{84, 70};
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// The form's results, under its labels, by the case file's result keys.
-constexpr std::array<std::pair<const char*, const char*>, 5> result_labels{{
-    {"area_ft2", "Area (square feet)"},
-    {"load_lb", "Load of tank mix delivered to stream (pounds)"},
-    {"discharge_cfs", "Discharge (cubic feet per second)"},
-    {"exposure_hours", "Maximum exposure time over toxicity value (hours)"},
-    {"reach_ft", "Affected reach length (feet)"},
-}};
 
 std::string kept(const std::map<std::string, std::string>& texts, const std::string& key) {
     const auto it = texts.find(key);
@@ -119,31 +111,20 @@ QImage sideBySide(QwtPlot& left, QwtPlot& right) {
 
 std::optional<StoredResults> stored_results_differ(const casefile::Case& stored,
                                                    const std::map<std::string, std::string>& now) {
-    if (stored.results.empty()) return std::nullopt;
+    const auto words = stored_results_words(stored, now);
+    if (!words) return std::nullopt;
     StoredResults out;
-    out.program =
-        stored.program.empty() ? QStringLiteral("an unknown program") : qs(stored.program);
-    for (const auto& [key, label] : result_labels) {
-        const std::string before = kept(stored.results, key), after = kept(now, key);
-        if (before == after) continue;
-        const auto shown = [](const std::string& t) {
-            return t.empty() ? QStringLiteral("none") : qs(t);
-        };
-        out.differences.append(
-            {QString::fromUtf8(label),
-             QStringLiteral("stored %1, now %2").arg(shown(before), shown(after))});
-    }
-    if (out.differences.isEmpty()) return std::nullopt;
+    out.program = qs(words->program);
+    for (const WordLine& d : words->differences)
+        out.differences.append({qs(d.label), qs(d.value)});
     return out;
 }
 
 QString stored_note(const StoredResults& stored, const QString& program) {
-    QStringList which;
+    StoredWords words{stored.program.toStdString(), {}};
     for (const ReportLine& d : stored.differences)
-        which << QStringLiteral("%1 %2").arg(d.label, d.value);
-    return QStringLiteral("The results stored in this case (computed by %1) differed: %2. "
-                          "Recomputed with %3.")
-        .arg(stored.program, which.join(QStringLiteral("; ")), program);
+        words.differences.push_back({"", d.label.toStdString(), d.value.toStdString()});
+    return qs(stored_note_words(words, program.toStdString()));
 }
 
 ReportContent report_content(const ReportCase& rc, const QString& program,
@@ -158,8 +139,9 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
     content.inputs = inputLines(c, range);
     content.inputs_note = QStringLiteral("%1 %2").arg(QString::fromUtf8(toxicity_note_text),
                                                       QString::fromUtf8(toxicity_basis_text));
-    for (const auto& [key, label] : result_labels)
-        content.results.append({QString::fromUtf8(label), qs(kept(c.results, key))});
+    // The form's results, under its labels.
+    for (const char* key : casefile::result_keys)
+        content.results.append({qs(form::label(key)), qs(kept(c.results, key))});
     if (const Product* product = productNamed(c.product); product && product->historic)
         content.results.append({QStringLiteral("Warning"), QString::fromUtf8(historic_warning)});
 

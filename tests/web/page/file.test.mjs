@@ -96,6 +96,28 @@ test("changes not saved: New asks before dropping them, and so does leaving the 
   await context.close();
 });
 
+test("a case whose stored results differ from those computed now says so, until an edit", async () => {
+  const { page, context } = await openPage(browser);
+  const file = path.join(work, "older.solmet");
+  const written = cliText(["run", ...cliArgs(WORKED[0]), "--save", "-"]);
+  const program = written.match(/"program": "([^"]*)"/)[1]; // this version's, as the desktop writes it
+  const text = written
+    .replace(/"program": "[^"]*"/, '"program": "SOLMET 0.9"')
+    .replace(/"reach_ft": "\d+"/, '"reach_ft": "999"');
+  fs.writeFileSync(file, text);
+  await page.setInputFiles("#open-input", file);
+  await page.waitForFunction(() => document.getElementById("reach_ft").value !== "");
+  await page.keyboard.press("Enter"); // the historic product's warning
+  const reach = await fieldValue(page, "reach_ft");
+  assert.equal(await page.textContent("#stored-note"),
+    `The results stored in this case (computed by SOLMET 0.9) differed: Affected reach length (feet) stored 999, now ${reach}. Recomputed with ${program}.`);
+  assert.ok(await page.isVisible("#stored-note"));
+  await page.focus("#width_ft");
+  await page.keyboard.type("0");
+  assert.ok(!(await page.isVisible("#stored-note")), "the note goes with the results");
+  await context.close();
+});
+
 test("a file that is no case is refused in the engine's box and the form stays", async () => {
   const { page, context } = await openPage(browser);
   await typeExample(page, { ...WORKED[0], product: "Phos-Chek MVP-Fx" });

@@ -54,6 +54,8 @@ for (const ex of WORKED) {
     assert.equal((await page.$$("#profile svg .curve")).length, 1);
     assert.equal((await page.$$("#profile svg .toxicity-line")).length, 1);
     assert.equal((await page.$$("#profile svg .reach-zone")).length, 1);
+    // The model's notes on how it reached the result, as the command line gives them.
+    assert.equal(await page.textContent("#model-notes"), (cli.notes || []).join(" "));
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -13,6 +13,7 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
   //   caseSave(case)         -> {text} or {error}
   //   incidentProblems(case) -> JSON {problems: [{key, why, line}]}
   //   caseOpen(name, text)   -> {case, compute_load, compute_length} or {error}
+  //   storedNote(text, case) -> "" or the note that the file's results differ from the case's
   //   point(case, at)        -> {lines, history} or {note} or {error}
   //   rangeForm(case)        -> {inputs, product_name, toxicity, settings} or {error}
   //   pointsTable(case, extremes) -> {headers, note, rows, marks} or {error}
@@ -47,6 +48,7 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
       caseSave: (doc) => call("case_save")(asText(doc)),
       incidentProblems: (doc) => m.incident_problems(asText(doc)),
       caseOpen: (name, text) => call("case_open")(name, text),
+      storedNote: (text, doc) => m.stored_note(text, asText(doc)),
       point: (doc, at) => call("point")(asText(doc), at),
       rangeForm: (doc) => call("range_form")(asText(doc)),
       pointsTable: (doc, extremes) => call("points_table")(asText(doc), extremes ? JSON.stringify(extremes) : "null"),

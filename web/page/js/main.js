@@ -121,6 +121,9 @@
       showCase(opened.case);
       if (opened.compute_load) await computeLoad();
       if (opened.compute_length) await computeLength();
+      // Results the file held that this engine computes otherwise are told,
+      // not silently replaced.
+      ns.showStoredNote(engine.storedNote(file.text, form.read()));
       settle();
     });
     $("file-save").addEventListener("click", () => {

@@ -26,6 +26,9 @@
   // plot's labels as the form shows them.
   ns.showResults = function (panel, words) {
     ns.fillLines($("figures"), panel.figures);
+    // The model's notes on how it reached the result, as the window's status
+    // bar shows them.
+    $("model-notes").textContent = (panel.notes || []).join(" ");
     const figure = $("profile");
     figure.replaceChildren();
     $("results").hidden = false;
@@ -36,6 +39,14 @@
   ns.clearResults = function () {
     for (const id of ["figures", "profile", "point-lines", "history"]) $(id).replaceChildren();
     $("point-note").textContent = "";
+    $("model-notes").textContent = "";
+    ns.showStoredNote("");
     $("results").hidden = true;
+  };
+  // The note that an opened case held other results than those computed
+  // now (empty: none); it goes with the results.
+  ns.showStoredNote = function (note) {
+    $("stored-note").textContent = note;
+    $("stored-note").hidden = note === "";
   };
 })(solmetPage);

@@ -7,7 +7,6 @@
 #include "model_error.hpp"
 #include "two_step.hpp"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,8 +22,6 @@ using solmet::form::compute_length;
 using solmet::form::compute_load;
 using solmet::form::StepAnswer;
 using Keys = std::vector<std::string>;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 constexpr const char* mvp_fx = "Phos-Chek MVP-Fx"; // catalogue record 1
 
@@ -93,7 +90,8 @@ TEST(ComputeLoad, AsksForWhatIsMissingAndRefusesTextsThatMakeNoDrop) {
         const StepAnswer answer = compute_load(c.form);
         ASSERT_TRUE(answer.refusal) << c.what;
         EXPECT_EQ(answer.refusal->title, "Error") << c.what;
-        EXPECT_THAT(answer.refusal->text, StartsWith(c.text)) << c.what;
+        EXPECT_EQ(answer.refusal->text.rfind(c.text, 0), 0u)
+            << c.what << ": " << answer.refusal->text;
         EXPECT_TRUE(answer.shown.empty()) << c.what;
         EXPECT_EQ(answer.cleared, c.cleared) << c.what;
     }
@@ -195,7 +193,8 @@ TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
         });
         ASSERT_TRUE(answer.refusal) << c.what;
         EXPECT_EQ(answer.refusal->title, "Error");
-        EXPECT_THAT(answer.refusal->text, StartsWith(c.text)) << c.what;
+        EXPECT_EQ(answer.refusal->text.rfind(c.text, 0), 0u)
+            << c.what << ": " << answer.refusal->text;
         EXPECT_TRUE(answer.shown.empty()) << c.what;
         EXPECT_TRUE(answer.cleared.empty()) << c.what;
     }

@@ -9,15 +9,8 @@
 #   scripts/web-check.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bash scripts/web-deps.sh
+bash scripts/web-build.sh
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web -j"$jobs"
-if [[ ! -x build/dev/cli/solmet-cli ]]; then
-  cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build/dev -j"$jobs" --target solmet-cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -9,15 +9,8 @@
 # SOLMET_SCREENSHOTS=DIR also writes the README's screenshots into DIR.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bash scripts/web-deps.sh
+bash scripts/web-build.sh
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web -j"$jobs"
-if [[ ! -x build/dev/cli/solmet-cli ]]; then
-  cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build/dev -j"$jobs" --target solmet-cli
 
 python3 -m unittest discover -s tests/web/page -p 'test_*.py'
 python3 web/page/build_page.py --engine build/web/web/solmet-engine.js --out build/web/solmet.html

@@ -1,53 +1,84 @@
 #!/usr/bin/env bash
-# The arm64 check: cross-builds the model, the field text rules, the case file
-# and solmet-cli with Debian's g++-aarch64-linux-gnu, runs the model's tests
-# (every vector kernel on each instruction set the emulated CPU offers: NEON
-# and SVE) under qemu-user, and compares the two worked examples of the arm64
-# solmet-cli with the native one's. Installs what it needs first
-# (SOLMET_WITH_ARM64=1 scripts/deps.sh).
+# The arm64 check: cross-builds the Qt-free libraries, solmet-cli and their
+# test suites (the model's, with every vector kernel on each instruction set
+# the emulated CPU offers, NEON and SVE; the field text rules'; the case
+# file's; the form's; the command line's, which runs the arm64 solmet-cli as a
+# process) with Debian's g++-aarch64-linux-gnu, runs every suite under
+# qemu-user, and compares the arm64 solmet-cli's answers to the two worked
+# examples and a batch of 50 scenarios with the native one's. Installs what it
+# needs first (SOLMET_WITH_ARM64=1 scripts/deps.sh).
 #   scripts/cross-arm64.sh [BUILD_DIR]   (default build/arm64)
 # With SOLMET_ARM64_BENCH=1 it also builds the model's benchmark and measures
 # the three driver cases under qemu (emulated: the times say how the arm64
 # kernels compare with each other, not how fast an arm64 CPU is).
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
 SOLMET_WITH_ARM64=1 bash scripts/deps.sh
+# shellcheck source=build-env.sh
+source scripts/build-env.sh
 
 build=${1:-build/arm64}
-jobs=$(nproc)
+# The suites are run here, one by one, not through ctest: listing their tests
+# at build time would start each under qemu for nothing.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-  -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON -DSOLMET_BUILD_BENCH="${SOLMET_ARM64_BENCH:-0}"
-targets=(solmet-cli solmet_model_tests)
+  -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON -DSOLMET_BUILD_BENCH="${SOLMET_ARM64_BENCH:-0}" \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${solmet_launcher[@]}" >/dev/null
+suites=(tests/model/solmet_model_tests tests/text/test_field_text tests/text/test_field_check
+  tests/text/test_readable tests/text/test_visible tests/text/test_clock_time
+  tests/text/test_point_distance tests/text/test_decimal_chars tests/casefile/test_case_file
+  tests/form/test_form_steps tests/cli/solmet_cli_tests)
+targets=(solmet-cli)
+for s in "${suites[@]}"; do targets+=("${s##*/}"); done
 [[ "${SOLMET_ARM64_BENCH:-0}" == 1 ]] && targets+=(solmet_model_bench)
-cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+echo "== building ${#suites[@]} suites and solmet-cli for arm64"
+locked cmake --build "$build" -j 2 --target "${targets[@]}"
 
 # The loader and C library of the multiarch libc6:arm64 (see the toolchain file).
-run_arm64() { qemu-aarch64 -L / "$@"; }
+emulator="qemu-aarch64 -L /"
+run_arm64() { $emulator "$@"; }
+export SOLMET_CLI_EMULATOR=$emulator
 
-echo "== model tests under qemu-aarch64"
-run_arm64 "$build/tests/model/solmet_model_tests" --gtest_brief=1
+# Two suites at a time: under qemu each runs on one core.
+echo "== the suites under qemu-aarch64"
+logs=$build/suite-logs
+mkdir -p "$logs"
+run_suite() {
+  local exe=$1 log=$2/${1##*/}.log
+  if (cd "$(dirname "$exe")" && $emulator "./${exe##*/}" --gtest_brief=1) >"$log" 2>&1; then
+    echo "arm64: ${exe##*/}: $(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1 passed/p' "$log")" \
+      "$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1 skipped/p' "$log")"
+  else
+    echo "arm64: ${exe##*/}: FAILED (log: $log)"
+    grep -E '^\[  FAILED|Failure|error' "$log" | head -n 20
+    return 1
+  fi
+}
+export -f run_suite
+export emulator
+status=0
+printf '%s\n' "${suites[@]/#/$build/}" | locked xargs -P 2 -I{} bash -c 'run_suite "$1" "$2"' _ {} "$logs" ||
+  status=1
 
-# The native solmet-cli to compare with: the one of the usual build.
-native=build/dev/cli/solmet-cli
-if [[ ! -x $native ]]; then
-  cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/dev -j"$jobs" --target solmet-cli
-fi
-
-echo "== worked examples: arm64 against native"
+echo "== worked examples and a batch: arm64 against native"
+solmet_native_cli
 examples=(
   "--load 20 --width 10 --depth 1 --velocity 1 --misapplication-length 30 --toxicity 100"
   "--load 1000 --width 4 --depth 1 --velocity 1 --misapplication-length 100 --toxicity 22.5"
 )
-status=0
 for e in "${examples[@]}"; do
   # shellcheck disable=SC2086
   a=$(run_arm64 "$build/cli/solmet-cli" reach --json $e)
   # shellcheck disable=SC2086
-  n=$("$native" reach --json $e)
+  n=$("$solmet_native" reach --json $e)
   python3 scripts/same_answers.py "$n" "$a" || status=1
 done
+scenarios=$build/scenarios.jsonl
+python3 bench/cli/make_scenarios.py 50 >"$scenarios"
+n_batch=$("$solmet_native" batch "$scenarios" || true)
+a_batch=$(run_arm64 "$build/cli/solmet-cli" batch "$scenarios" || true)
+python3 scripts/same_answers.py --lines "$n_batch" "$a_batch" || status=1
 
 if [[ "${SOLMET_ARM64_BENCH:-0}" == 1 ]]; then
   echo "== model benchmark under qemu-aarch64 (emulated)"

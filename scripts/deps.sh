@@ -4,7 +4,9 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make ninja-build pkg-config ccache
+  # dpkg-buildflags: the test build takes the package's flags
+  dpkg-dev
   qtbase5-dev qtbase5-dev-tools
   libcminpack-dev nlohmann-json3-dev libcli11-dev libhwy-dev
   libgtest-dev libgmock-dev libbenchmark-dev

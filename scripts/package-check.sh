@@ -4,34 +4,39 @@
 # installs it with apt-get, runs the installed solmet-cli on the worked
 # example and on the example case it ships, then removes the package.
 #
-#   bash scripts/package-check.sh          (as root or with sudo)
+#   bash scripts/package-check.sh [BUILD_DIR]     (as root or with sudo)
 #
-# SOLMET_LOCK=FILE takes that lock (flock) around the build, for machines
-# shared with other builds. Leaves build/package/solmet_<version>_<arch>.deb.
+# BUILD_DIR: a build of this tree configured with the package's flags, such as
+# build/test of scripts/test.sh, to make the package from (brought up to date
+# first) instead of building build/package. SOLMET_LOCK=FILE takes that lock
+# (flock) around the build, for machines shared with other builds. Leaves
+# BUILD/solmet_<version>_<arch>.deb.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 SOLMET_WITH_PACKAGE=1 bash scripts/deps.sh
-
-locked() {
-  if [[ -n "${SOLMET_LOCK:-}" ]]; then flock "$SOLMET_LOCK" "$@"; else "$@"; fi
-}
+# shellcheck source=build-env.sh
+source scripts/build-env.sh
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 
-# Debian's flags for a package: fortified libc calls (CPPFLAGS), stack
-# protector, read-only relocations bound at start (bindnow). The project's
-# own flags (-fno-fast-math -ffp-contract=off ...) come after these and stay.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-
-build=build/package
-echo "package: configuring $build (prefix /usr, no tests, dpkg-buildflags)"
-locked cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DBUILD_TESTING=OFF -DSOLMET_BUILD_BENCH=OFF -DCMAKE_STRIP="$root/packaging/strip.sh" \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-  -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
+solmet_package_flags
+build=${1:-build/package}
+if [[ $# -ge 1 ]]; then
+  # The package's flags and prefix must be the ones that build was made with.
+  for flag in "${solmet_flags[@]}"; do
+    name=${flag%%=*}; name=${name#-D}; value=${flag#*=}
+    if [[ $(sed -n "s/^$name:[A-Z]*=//p" "$build/CMakeCache.txt") != "$value" ]]; then
+      echo "package: FAILED: $build was not configured with the package's $name" >&2
+      exit 1
+    fi
+  done
+  echo "package: from $build"
+else
+  echo "package: configuring $build (prefix /usr, no tests, dpkg-buildflags)"
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOLMET_BUILD_BENCH=OFF \
+    "${solmet_flags[@]}" "${solmet_launcher[@]}" >/dev/null
+fi
 echo "package: building"
 locked cmake --build "$build" -j 2
 rm -f "$build"/solmet_*.deb

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Compares two JSON answers of solmet-cli: the same keys, the same texts, and
 numbers equal to 1e-12 relative (the instruction sets may round the last bits
-of a sum differently). Prints what differs; exits 1 if anything does."""
+of a sum differently). Prints what differs; exits 1 if anything does.
+
+    same_answers.py NATIVE OTHER            two JSON answers
+    same_answers.py --lines NATIVE OTHER    two batches' JSON Lines, line by line
+"""
 import json
 import math
 import sys
@@ -26,8 +30,15 @@ def differences(a, b, where="answer"):
         yield f"{where}: {a!r} against {b!r}"
 
 
-native, other = (json.loads(s) for s in sys.argv[1:3])
+args = sys.argv[1:]
+if args[0] == "--lines":
+    native, other = ([json.loads(line) for line in text.splitlines() if line.strip()]
+                     for text in args[1:3])
+else:
+    native, other = (json.loads(text) for text in args[0:2])
 found = list(differences(native, other))
+if args[0] == "--lines" and not found:
+    print(f"{len(native)} lines:", end=" ")
 for line in found:
     print(line)
 print("same answers" if not found else f"{len(found)} differences")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the page's checks stand on: the libraries the engine needs
 # (scripts/web-deps.sh), the engine (emcmake, build/web) and the native
-# solmet-cli the engine and the page are held to (build/dev).
+# solmet-cli the engine and the page are held to (that of build/test).
 #   scripts/web-build.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -10,7 +10,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web -j"$jobs"
-if [[ ! -x build/dev/cli/solmet-cli ]]; then
-  cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build/dev -j"$jobs" --target solmet-cli
+root=$PWD
+# shellcheck source=build-env.sh
+source scripts/build-env.sh
+solmet_native_cli

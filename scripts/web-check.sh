@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's engine against the desktop: builds the libraries it needs
 # (scripts/web-deps.sh), the engine (emcmake, build/web) and the native
-# solmet-cli (build/dev), then answers the two worked examples and 300
+# solmet-cli (build/test), then answers the two worked examples and 300
 # scenarios of the batch benchmark's generator with both. The engine's kernels
 # are the two-lane ones without fused multiply-adds, so the desktop runs its
 # SSE4 kernels (SOLMET_SIMD_TARGET) for the comparison; every answer must be
@@ -19,6 +19,6 @@ trap 'rm -rf "$work"' EXIT
   echo '{"id": "worked 2", "load_lb": 1000, "width_ft": 4, "depth_ft": 1, "velocity_ft_s": 1, "misapplication_length_ft": 100, "toxicity_mg_l": 22.5}'
   python3 bench/cli/make_scenarios.py 300
 } > "$work/scenarios.jsonl"
-SOLMET_SIMD_TARGET=SSE4 build/dev/cli/solmet-cli batch "$work/scenarios.jsonl" > "$work/answers.jsonl" || true
+SOLMET_SIMD_TARGET=SSE4 build/test/cli/solmet-cli batch "$work/scenarios.jsonl" > "$work/answers.jsonl" || true
 node tests/web/engine_same_as_cli.mjs "$PWD/build/web/web/solmet-engine.js" \
   "$work/scenarios.jsonl" "$work/answers.jsonl"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The calculator as one offline page: builds the libraries the engine needs
 # (scripts/web-deps.sh), the engine (emcmake, build/web), the native
-# solmet-cli the tests hold the page to (build/dev), then the page itself
+# solmet-cli the tests hold the page to (build/test), then the page itself
 # (build/web/solmet.html: style, scripts and engine inlined), and runs the
 # page's tests in Debian's Chromium (tests/web/page, playwright-core from
 # the lock file).
@@ -25,7 +25,7 @@ cd tests/web/page
 # The exact versions of the lock file; nothing is fetched when they are in
 # npm's cache already.
 npm ci --no-audit --no-fund --prefer-offline >/dev/null
-export SOLMET_PAGE=$OLDPWD/build/web/solmet.html SOLMET_CLI=$OLDPWD/build/dev/cli/solmet-cli
+export SOLMET_PAGE=$OLDPWD/build/web/solmet.html SOLMET_CLI=$OLDPWD/build/test/cli/solmet-cli
 # One file at a time: each starts its own browser, and two at once would
 # only fight over the cores.
 status=0

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,10 +49,24 @@ std::string TempFile::content() const {
 
 namespace {
 
+// The words of SOLMET_CLI_EMULATOR, the program that runs a solmet-cli built
+// for another architecture (the arm64 check sets "qemu-aarch64 -L /"); none
+// when the program runs here as it is.
+std::vector<std::string> emulator() {
+    std::vector<std::string> words;
+    std::istringstream in(std::getenv("SOLMET_CLI_EMULATOR") ? std::getenv("SOLMET_CLI_EMULATOR")
+                                                             : "");
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 // Starts solmet-cli with `args`; SIGPIPE ignored or at its default action.
 pid_t spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
             bool sigpipe_ignored) {
-    std::vector<std::string> argv_strings{SOLMET_CLI};
+    std::vector<std::string> argv_strings = emulator();
+    const bool emulated = !argv_strings.empty();
+    argv_strings.push_back(SOLMET_CLI);
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv_strings)
@@ -72,7 +87,9 @@ pid_t spawn(const std::vector<std::string>& args, const posix_spawn_file_actions
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SOLMET_CLI, &actions, &attributes, argv.data(), environ);
+    const int spawned =
+        emulated ? posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ)
+                 : posix_spawn(&pid, SOLMET_CLI, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw std::runtime_error("cannot start " SOLMET_CLI);
     return pid;

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built solmet-cli as its users do: a separate process with its own
-// standard input, output and error.
+// standard input, output and error. A solmet-cli built for another
+// architecture runs under the emulator that SOLMET_CLI_EMULATOR names, with
+// its arguments ("qemu-aarch64 -L /").
 
 #include <chrono>
 #include <optional>

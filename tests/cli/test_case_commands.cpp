@@ -588,6 +588,11 @@ TEST_F(CaseReport, FailedWriteSaysWhy) {
 // command starts without Qt's libraries (they took longer to load than a whole
 // calculation). A solmet-cli without the module says where it looked.
 TEST_F(CaseReport, OtherCommandsStartWithoutQt) {
+    // ldd reads only programs of this machine's architecture; a solmet-cli
+    // built for another (run under SOLMET_CLI_EMULATOR) is built without the
+    // window, so that no Qt could be linked, and configuring checks it.
+    if (std::getenv("SOLMET_CLI_EMULATOR"))
+        GTEST_SKIP() << "ldd cannot list the libraries of another architecture's program";
     const std::string listing_file = path("ldd.txt");
     ASSERT_EQ(std::system(("ldd '" SOLMET_CLI "' > '" + listing_file + "'").c_str()), 0);
     const std::string libs = read_file(listing_file);

@@ -16,7 +16,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +35,6 @@ using solmet::cli::testing::Outcome;
 using solmet::cli::testing::run_cli;
 using solmet::cli::testing::RunningCli;
 using solmet::cli::testing::with;
-using namespace std::chrono_literals;
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -211,11 +209,13 @@ TEST_F(Targets, OpenNeverWaitsAndReadsOnlyARegularFile) {
         SCOPED_TRACE(r.name);
         for (const char* command : {"open", "report"}) {
             if (std::string(command) == "report" && !has_report()) continue;
-            const auto start = std::chrono::steady_clock::now();
+            // Refused from what the name is, before a byte is read: a reader
+            // that waited on the pipe or the device would never return (and
+            // ctest's time-out ends the test), and one that read first would
+            // say something else than the kind of file.
             const Outcome o = std::string(command) == "open"
                                   ? run_cli({"open", r.name})
                                   : run_cli({"report", r.name, "-o", path("r.pdf")});
-            EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "waited on " << r.name;
             EXPECT_EQ(o.status, 1);
             EXPECT_EQ(o.err,
                       "solmet-cli " + std::string(command) + ": " + r.name + ": " + r.said + "\n");
@@ -338,9 +338,11 @@ TEST_F(Targets, ReportIsTheSameWhateverQtPlatformIsNamed) {
 }
 
 // A case at the reader's size limit whose notes are one unbroken word: its
-// layout took 316 s when a word could not be broken. The time is measured in
-// bench/report_bench.cpp; this only keeps it far from minutes.
-TEST_F(Targets, ReportOfACaseAtTheSizeLimitTakesSeconds) {
+// layout took 316 s when a word could not be broken. How long it takes is
+// measured in bench/report_bench.cpp (BM_ReportLongWord), not here, where a
+// busy builder would make any bound on the clock fail; this holds that the
+// report is made whole.
+TEST_F(Targets, ReportOfACaseAtTheSizeLimitIsMadeWhole) {
     if (!has_report()) GTEST_SKIP() << "solmet-cli built without the window";
     json doc = json::parse(the_case);
     doc["incident"]["notes"] = "";
@@ -349,11 +351,8 @@ TEST_F(Targets, ReportOfACaseAtTheSizeLimitTakesSeconds) {
     const std::string text = doc.dump(2) + "\n";
     ASSERT_EQ(text.size(), solmet::casefile::max_bytes);
     write_file(path("limit.solmet"), text);
-    const auto start = std::chrono::steady_clock::now();
     const Outcome o = run_cli({"report", path("limit.solmet"), "-o", path("limit.pdf")});
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_LT(took, 120s);
     EXPECT_GT(fs::file_size(path("limit.pdf")), 100000u);
 }
 

@@ -3,7 +3,7 @@
 // as a user opens the saved file, the form filled through the keyboard, and
 // the desktop's command line for the answers the page must match.
 //   SOLMET_PAGE  the built page (default build/web/solmet.html)
-//   SOLMET_CLI   the native solmet-cli (default build/dev/cli/solmet-cli)
+//   SOLMET_CLI   the native solmet-cli (default build/test/cli/solmet-cli)
 import { chromium } from "playwright-core";
 import { execFileSync, spawnSync } from "node:child_process";
 import path from "node:path";
@@ -12,7 +12,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 export const pagePath = path.resolve(process.env.SOLMET_PAGE || path.join(root, "build/web/solmet.html"));
 export const pageUrl = pathToFileURL(pagePath).href;
-export const cliPath = path.resolve(process.env.SOLMET_CLI || path.join(root, "build/dev/cli/solmet-cli"));
+export const cliPath = path.resolve(process.env.SOLMET_CLI || path.join(root, "build/test/cli/solmet-cli"));
 
 // Every test's bound: a page that hangs fails instead of holding the slot.
 export const TIMEOUT_MS = 20000;

@@ -74,6 +74,11 @@ double number(const json& record, const char* k, const InputNamer& name) {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) {
         const std::string& t = value.get_ref<const std::string&>();
+        // A number written in full beyond the doubles would reach the model as
+        // inf or 0, and be refused for what the user never typed.
+        if (text::beyond_doubles(t) == text::Beyond::too_large)
+            throw InputOutOfRange(name(k) + ": " + shown(t) +
+                                  " is too large to compute with: give at most 1.8e308");
         if (const std::optional<double> x = text::parse_number(t)) return *x;
         throw InputProblem(name(k) + ": " + shown(t) + " is not a number");
     }

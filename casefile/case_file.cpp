@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -181,6 +182,20 @@ void check_version(const json& doc) {
     const json* version = member(doc, "version");
     // The version is the file's, not a value at fault: the messages name no
     // field.
+    // A whole number beyond the unsigned 64-bit numbers the parser keeps as
+    // a double (a version of 10^20): newer than any this program reads.
+    if (version && version->is_number_float()) {
+        const double v = version->get<double>();
+        if (v >= 0x1p64 && std::isfinite(v) && v == std::floor(v)) {
+            char digits[32];
+            const bool short_enough = v < 1e21; // its digits, as written
+            if (short_enough) std::snprintf(digits, sizeof digits, "%.0f", v);
+            throw CaseFileError("The case file was written by a newer SOLMET (format version " +
+                                (short_enough ? std::string(digits) : version->dump()) +
+                                "; this one reads " + std::to_string(format_version) +
+                                "). Open it with a newer SOLMET.");
+        }
+    }
     if (!version || !version->is_number_integer())
         throw CaseFileError("The case file has no whole-number \"version\".");
     // A version beyond the signed 64-bit numbers is read as unsigned; it is

@@ -129,6 +129,17 @@ void require_computable(double x, const json& record, const char* k, const char*
                           text::shortest(text::smallest_positive) + " " + unit);
 }
 
+// A stream value that must be a positive, finite number, refused here, as the
+// slope is, where the message can name the field (and a case its file); the
+// model would say "The stream width (feet) must be a positive number" of no
+// input in particular.
+void require_positive(double x, const json& record, const char* k, const char* unit,
+                      const InputNamer& name) {
+    if (std::isfinite(x) && x > 0) return;
+    throw InputOutOfRange(name(k) + " must be a positive number of " + unit + ", not " +
+                          shown(typed(record, k)));
+}
+
 // Sizes and rate of step 1. The form's arithmetic would turn a negative
 // radius into a positive load and a NaN into "nan" results, so they are
 // refused here, where the message can still name what the user typed.
@@ -186,6 +197,9 @@ Stream parse_stream(const json& record, const InputNamer& name) {
     s.width = number(record, key::width, name);
     s.depth = number(record, key::depth, name);
     s.velocity = number(record, key::velocity, name);
+    require_positive(s.width, record, key::width, "feet", name);
+    require_positive(s.depth, record, key::depth, "feet", name);
+    require_positive(s.velocity, record, key::velocity, "feet per second", name);
     require_computable(s.width, record, key::width, "ft", name);
     require_computable(s.depth, record, key::depth, "ft", name);
     require_computable(s.velocity, record, key::velocity, "ft/s", name);

@@ -295,6 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
         Worded{"version 2^64 - 1", head.substr(0, 37) + "18446744073709551615}",
                "The case file was written by a newer SOLMET (format version 18446744073709551615; "
                "this one reads 1). Open it with a newer SOLMET."},
+        // Beyond 2^64 - 1 the parser keeps the number as a double: still a
+        // whole number, and newer.
+        Worded{"version 10^20", head.substr(0, 37) + "100000000000000000000}",
+               "The case file was written by a newer SOLMET (format version "
+               "100000000000000000000; this one reads 1). Open it with a newer SOLMET."},
+        Worded{"version 1e300", head.substr(0, 37) + "1e300}",
+               "The case file was written by a newer SOLMET (format version 1e+300; this one "
+               "reads 1). Open it with a newer SOLMET."},
         Worded{"version -2^63", head.substr(0, 37) + "-9223372036854775808}",
                "The case file's \"version\" must be 1 or more."},
         Worded{"one MiB and a byte", std::string(solmet::casefile::max_bytes + 1, ' '),

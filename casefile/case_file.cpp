@@ -27,6 +27,17 @@ std::size_t characters(std::string_view text) {
     }));
 }
 
+// The incident's texts by their keys in the file: the one table of them.
+constexpr std::array<std::pair<const char*, std::string Incident::*>, 7> incident_members{{
+    {"name", &Incident::name},
+    {"datetime", &Incident::datetime},
+    {"stream", &Incident::stream},
+    {"latitude", &Incident::latitude},
+    {"longitude", &Incident::longitude},
+    {"reporter", &Incident::reporter},
+    {"notes", &Incident::notes},
+}};
+
 // A text of the file quoted in a message: at most `longest` characters, every
 // control and stray byte escaped.
 std::string echoed(std::string_view text, std::size_t longest = 40) {
@@ -332,6 +343,18 @@ std::string byte_count(std::uintmax_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
+const std::string* incident_text(const Incident& incident, std::string_view key) {
+    for (const auto& [k, member] : incident_members)
+        if (key == k) return &(incident.*member);
+    return nullptr;
+}
+
+std::string* incident_text(Incident& incident, std::string_view key) {
+    for (const auto& [k, member] : incident_members)
+        if (key == k) return &(incident.*member);
+    return nullptr;
+}
+
 std::optional<std::string> incident_text_problem(std::string_view key, std::string_view text) {
     const std::size_t limit = key == "notes" ? max_notes_chars : max_incident_chars;
     const std::size_t count = characters(text);
@@ -367,11 +390,11 @@ std::string write_case(const Case& c) {
         inputs[k] = it == c.inputs.end() ? std::string() : it->second;
     }
     doc["inputs"] = std::move(inputs);
-    const Incident& i = c.incident;
-    doc["incident"] = {{"name", i.name},           {"datetime", i.datetime},
-                       {"stream", i.stream},       {"latitude", i.latitude},
-                       {"longitude", i.longitude}, {"reporter", i.reporter},
-                       {"notes", i.notes}};
+    json incident = json::object();
+    for (const auto& [k, member] : incident_members) {
+        incident[k] = c.incident.*member;
+    }
+    doc["incident"] = std::move(incident);
     json results = json::object();
     for (const char* k : result_keys) {
         if (const auto it = c.results.find(k); it != c.results.end()) results[k] = it->second;
@@ -433,10 +456,9 @@ Case read_case(std::string_view bytes) {
     }
     const json& incident = object_of(doc, "incident", empty);
     const std::string where = "incident";
-    c.incident = {text_of(incident, "name", where),      text_of(incident, "datetime", where),
-                  text_of(incident, "stream", where),    text_of(incident, "latitude", where),
-                  text_of(incident, "longitude", where), text_of(incident, "reporter", where),
-                  text_of(incident, "notes", where)};
+    for (const auto& [k, member] : incident_members) {
+        c.incident.*member = text_of(incident, k, where);
+    }
     for (const bool latitude : {true, false}) {
         const std::string& t = latitude ? c.incident.latitude : c.incident.longitude;
         if (const auto problem = coordinate_problem(t, latitude))

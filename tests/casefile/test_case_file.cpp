@@ -399,6 +399,32 @@ TEST(CaseFile, AFullCaseAtTheTextLimitsReadsBack) {
               "501 characters, more than the 500 a case keeps");
 }
 
+// The one mapping from an incident key to its text, which the command line's
+// --incident, the Incident Details' checks and the page all take: each key
+// its own text, and no other key any.
+TEST(CaseFile, EachIncidentKeyNamesItsOwnText) {
+    using solmet::casefile::Incident;
+    using solmet::casefile::incident_keys;
+    using solmet::casefile::incident_text;
+    Incident incident;
+    for (std::size_t k = 0; k < incident_keys.size(); ++k)
+        *incident_text(incident, incident_keys[k]) = std::to_string(k);
+    EXPECT_EQ(incident, (Incident{"0", "1", "2", "3", "4", "5", "6"}));
+    const Incident& kept = incident;
+    EXPECT_EQ(*incident_text(kept, "notes"), "6");
+    for (const char* other : {"", "Name", "note", "date"})
+        EXPECT_EQ(incident_text(kept, other), nullptr) << other;
+    // A case file holds the incident under the same keys.
+    Case c = full_case();
+    c.incident = incident;
+    const std::string file = write_case(c);
+    for (std::size_t k = 0; k < incident_keys.size(); ++k)
+        EXPECT_NE(
+            file.find("\"" + std::string(incident_keys[k]) + "\": \"" + std::to_string(k) + "\""),
+            std::string::npos)
+            << incident_keys[k];
+}
+
 // What the reader would refuse is never written: a typed text of a megabyte
 // (the command line takes " 10 " with any white space) is named instead.
 TEST(CaseFile, ACaseTooLargeToReadIsNotWritten) {

@@ -1,6 +1,7 @@
 #include "case_file.hpp"
 
 #include "field_text.hpp"
+#include "utf8_text.hpp"
 #include "visible.hpp"
 
 #include <nlohmann/json.hpp>
@@ -21,10 +22,22 @@ using json = nlohmann::ordered_json;
 // would otherwise cost stack in copying and printing.
 constexpr std::size_t max_depth = 16;
 
+// Characters as the case keeps the text: each stray byte is written as one
+// U+FFFD (replaced_utf8), so it counts as one on writing as on reading.
 std::size_t characters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return text::utf8_characters(text);
+}
+
+// Every text of `doc`, the values of its lists and objects at any depth, as
+// the case keeps it (replaced_utf8): the limits counted it so.
+void keep_as_utf8(json& doc) {
+    if (doc.is_string()) {
+        doc = text::replaced_utf8(doc.get_ref<const std::string&>());
+        return;
+    }
+    if (doc.is_structured())
+        for (json& item : doc)
+            keep_as_utf8(item);
 }
 
 // The incident's texts by their keys in the file: the one table of them.
@@ -392,6 +405,10 @@ std::string write_case(const Case& c) {
     doc["inputs"] = std::move(inputs);
     json incident = json::object();
     for (const auto& [k, member] : incident_members) {
+        // Never written past its limit: the reader would refuse it.
+        if (const auto problem = incident_text_problem(k, c.incident.*member))
+            throw CaseFileError("The incident's \"" + std::string(k) + "\" is " + *problem + ".",
+                                std::string("incident.") + k, *problem);
         incident[k] = c.incident.*member;
     }
     doc["incident"] = std::move(incident);
@@ -403,7 +420,9 @@ std::string write_case(const Case& c) {
     put_point_and_ranges(doc, c);
     put_points(doc, c);
     // Texts are kept byte for byte; invalid UTF-8 typed into a field is
-    // replaced rather than making the whole case unwritable.
+    // replaced rather than making the whole case unwritable, each stray byte
+    // by one U+FFFD, as the limits counted it.
+    keep_as_utf8(doc);
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     if (text.size() <= max_bytes) return text;
 
@@ -458,6 +477,11 @@ Case read_case(std::string_view bytes) {
     const std::string where = "incident";
     for (const auto& [k, member] : incident_members) {
         c.incident.*member = text_of(incident, k, where);
+        // Refused as on writing: a case keeps no longer text.
+        if (const auto problem = incident_text_problem(k, c.incident.*member))
+            throw CaseFileError("The case file's \"incident." + std::string(k) + "\" is " +
+                                    *problem + ".",
+                                std::string("incident.") + k, *problem);
     }
     for (const bool latitude : {true, false}) {
         const std::string& t = latitude ? c.incident.latitude : c.incident.longitude;

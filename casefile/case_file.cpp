@@ -1,12 +1,14 @@
 #include "case_file.hpp"
 
 #include "field_text.hpp"
+#include "utf8_text.hpp"
 #include "visible.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -20,11 +22,34 @@ using json = nlohmann::ordered_json;
 // would otherwise cost stack in copying and printing.
 constexpr std::size_t max_depth = 16;
 
+// Characters as the case keeps the text: each stray byte is written as one
+// U+FFFD (replaced_utf8), so it counts as one on writing as on reading.
 std::size_t characters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return text::utf8_characters(text);
 }
+
+// Every text of `doc`, the values of its lists and objects at any depth, as
+// the case keeps it (replaced_utf8): the limits counted it so.
+void keep_as_utf8(json& doc) {
+    if (doc.is_string()) {
+        doc = text::replaced_utf8(doc.get_ref<const std::string&>());
+        return;
+    }
+    if (doc.is_structured())
+        for (json& item : doc)
+            keep_as_utf8(item);
+}
+
+// The incident's texts by their keys in the file: the one table of them.
+constexpr std::array<std::pair<const char*, std::string Incident::*>, 7> incident_members{{
+    {"name", &Incident::name},
+    {"datetime", &Incident::datetime},
+    {"stream", &Incident::stream},
+    {"latitude", &Incident::latitude},
+    {"longitude", &Incident::longitude},
+    {"reporter", &Incident::reporter},
+    {"notes", &Incident::notes},
+}};
 
 // A text of the file quoted in a message: at most `longest` characters, every
 // control and stray byte escaped.
@@ -181,6 +206,20 @@ void check_version(const json& doc) {
     const json* version = member(doc, "version");
     // The version is the file's, not a value at fault: the messages name no
     // field.
+    // A whole number beyond the unsigned 64-bit numbers the parser keeps as
+    // a double (a version of 10^20): newer than any this program reads.
+    if (version && version->is_number_float()) {
+        const double v = version->get<double>();
+        if (v >= 0x1p64 && std::isfinite(v) && v == std::floor(v)) {
+            char digits[32];
+            const bool short_enough = v < 1e21; // its digits, as written
+            if (short_enough) std::snprintf(digits, sizeof digits, "%.0f", v);
+            throw CaseFileError("The case file was written by a newer SOLMET (format version " +
+                                (short_enough ? std::string(digits) : version->dump()) +
+                                "; this one reads " + std::to_string(format_version) +
+                                "). Open it with a newer SOLMET.");
+        }
+    }
     if (!version || !version->is_number_integer())
         throw CaseFileError("The case file has no whole-number \"version\".");
     // A version beyond the signed 64-bit numbers is read as unsigned; it is
@@ -317,6 +356,18 @@ std::string byte_count(std::uintmax_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
+const std::string* incident_text(const Incident& incident, std::string_view key) {
+    for (const auto& [k, member] : incident_members)
+        if (key == k) return &(incident.*member);
+    return nullptr;
+}
+
+std::string* incident_text(Incident& incident, std::string_view key) {
+    for (const auto& [k, member] : incident_members)
+        if (key == k) return &(incident.*member);
+    return nullptr;
+}
+
 std::optional<std::string> incident_text_problem(std::string_view key, std::string_view text) {
     const std::size_t limit = key == "notes" ? max_notes_chars : max_incident_chars;
     const std::size_t count = characters(text);
@@ -352,11 +403,15 @@ std::string write_case(const Case& c) {
         inputs[k] = it == c.inputs.end() ? std::string() : it->second;
     }
     doc["inputs"] = std::move(inputs);
-    const Incident& i = c.incident;
-    doc["incident"] = {{"name", i.name},           {"datetime", i.datetime},
-                       {"stream", i.stream},       {"latitude", i.latitude},
-                       {"longitude", i.longitude}, {"reporter", i.reporter},
-                       {"notes", i.notes}};
+    json incident = json::object();
+    for (const auto& [k, member] : incident_members) {
+        // Never written past its limit: the reader would refuse it.
+        if (const auto problem = incident_text_problem(k, c.incident.*member))
+            throw CaseFileError("The incident's \"" + std::string(k) + "\" is " + *problem + ".",
+                                std::string("incident.") + k, *problem);
+        incident[k] = c.incident.*member;
+    }
+    doc["incident"] = std::move(incident);
     json results = json::object();
     for (const char* k : result_keys) {
         if (const auto it = c.results.find(k); it != c.results.end()) results[k] = it->second;
@@ -365,7 +420,9 @@ std::string write_case(const Case& c) {
     put_point_and_ranges(doc, c);
     put_points(doc, c);
     // Texts are kept byte for byte; invalid UTF-8 typed into a field is
-    // replaced rather than making the whole case unwritable.
+    // replaced rather than making the whole case unwritable, each stray byte
+    // by one U+FFFD, as the limits counted it.
+    keep_as_utf8(doc);
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     if (text.size() <= max_bytes) return text;
 
@@ -418,10 +475,14 @@ Case read_case(std::string_view bytes) {
     }
     const json& incident = object_of(doc, "incident", empty);
     const std::string where = "incident";
-    c.incident = {text_of(incident, "name", where),      text_of(incident, "datetime", where),
-                  text_of(incident, "stream", where),    text_of(incident, "latitude", where),
-                  text_of(incident, "longitude", where), text_of(incident, "reporter", where),
-                  text_of(incident, "notes", where)};
+    for (const auto& [k, member] : incident_members) {
+        c.incident.*member = text_of(incident, k, where);
+        // Refused as on writing: a case keeps no longer text.
+        if (const auto problem = incident_text_problem(k, c.incident.*member))
+            throw CaseFileError("The case file's \"incident." + std::string(k) + "\" is " +
+                                    *problem + ".",
+                                std::string("incident.") + k, *problem);
+    }
     for (const bool latitude : {true, false}) {
         const std::string& t = latitude ? c.incident.latitude : c.incident.longitude;
         if (const auto problem = coordinate_problem(t, latitude))

@@ -130,6 +130,16 @@ class CaseFileError : public std::runtime_error {
     std::string detail_;
 };
 
+// The keys of the incident details in a case file, in the form's order, and
+// the one mapping from a key to its text that every front end uses.
+inline constexpr std::array<const char*, 7> incident_keys{
+    "name", "datetime", "stream", "latitude", "longitude", "reporter", "notes"};
+
+// The text of `key` (one of incident_keys) in `incident`; nullptr for any
+// other key.
+const std::string* incident_text(const Incident& incident, std::string_view key);
+std::string* incident_text(Incident& incident, std::string_view key);
+
 // The longest incident texts a case keeps, in characters (Unicode code
 // points): name, date and time, stream, latitude, longitude and reporter at
 // most max_incident_chars each, the notes at most max_notes_chars. Even with

@@ -9,18 +9,6 @@ namespace solmet::casefile {
 
 namespace {
 
-struct Dimension {
-    const char* key;
-    const char* name; // as the verdict names it
-    int shape;        // index in shape_names
-};
-
-constexpr std::array<Dimension, 5> dimensions{{{"drop_length_ft", "drop length", 0},
-                                               {"drop_width_ft", "drop width", 0},
-                                               {"r1_ft", "semiminor axis R1", 1},
-                                               {"r2_ft", "semimajor axis R2", 1},
-                                               {"radius_ft", "radius", 2}}};
-
 // The inputs past the drop, in the form's order; the slope is optional.
 constexpr std::array<std::pair<const char*, const char*>, 4> required_after_drop{{
     {"rate_gal_per_100ft2", "application rate"},
@@ -52,7 +40,7 @@ std::string quoted(std::string_view text) {
 
 std::string keys_of(int shape) {
     std::string out;
-    for (const Dimension& d : dimensions) {
+    for (const Dimension& d : drop_dimensions) {
         if (d.shape != shape) continue;
         if (!out.empty()) out += " and ";
         out += d.key;
@@ -92,7 +80,7 @@ CaseVerdict judge_case(Case& c, const std::vector<std::string>& products) {
                                 " (solmet-cli products lists them)");
     // The form empties and disables the other shapes' fields: a value there
     // is a file the program did not write, and would be lost on saving.
-    for (const Dimension& d : dimensions) {
+    for (const Dimension& d : drop_dimensions) {
         if (d.shape == shape || !c.inputs.contains(d.key)) continue;
         const std::string other = lower(shape_names[static_cast<std::size_t>(d.shape)]);
         if (shape < 0)
@@ -113,7 +101,7 @@ CaseVerdict judge_case(Case& c, const std::vector<std::string>& products) {
 
     CaseVerdict verdict;
     if (shape < 0) verdict.missing.push_back("drop shape");
-    for (const Dimension& d : dimensions)
+    for (const Dimension& d : drop_dimensions)
         if (d.shape == shape && !c.inputs.contains(d.key)) verdict.missing.push_back(d.name);
     if (c.product.empty()) verdict.missing.push_back("product");
     for (const auto& [key, name] : required_after_drop)

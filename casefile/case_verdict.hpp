@@ -24,6 +24,20 @@ namespace solmet::casefile {
 // The drop shapes as the form's list spells them, which a case file keeps.
 inline constexpr std::array<const char*, 3> shape_names = {"Rectangle", "Ellipse", "Circle"};
 
+// The drop's dimensions of every shape, in the form's order: the key a case
+// file gives it, the name a verdict gives it, and its shape (an index in
+// shape_names). The one list of them.
+struct Dimension {
+    const char* key;
+    const char* name;
+    int shape;
+};
+inline constexpr std::array<Dimension, 5> drop_dimensions{{{"drop_length_ft", "drop length", 0},
+                                                           {"drop_width_ft", "drop width", 0},
+                                                           {"r1_ft", "semiminor axis R1", 1},
+                                                           {"r2_ft", "semimajor axis R2", 1},
+                                                           {"radius_ft", "radius", 2}}};
+
 struct CaseVerdict {
     // Plain names of the inputs the case lacks, in the form's order ("drop
     // shape", "radius", "product", "application rate", "stream width", ...);

@@ -46,19 +46,27 @@ std::string file_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads up to `limit` bytes from `fd` into `out`; returns 0 or the errno.
-int read_up_to(int fd, std::size_t limit, std::string& out) {
+// How long a case file opened without blocking may keep its reader waiting
+// for its next bytes: a regular file answers at once, but some that look
+// regular (/proc/kmsg) wait for data that may never come.
+constexpr int file_wait_seconds = 2;
+
+// Reads up to `limit` bytes from `fd` into `out`; returns 0 or the errno,
+// EAGAIN when `wait` (nullptr: for ever) passes with nothing to read.
+int read_up_to(int fd, std::size_t limit, std::string& out, const timeval* wait = nullptr) {
     out.assign(limit, '\0');
     std::size_t done = 0;
     while (done < limit) {
         const ssize_t n = ::read(fd, out.data() + done, limit - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) { // standard input without blocking: wait for it
+            if (errno == EAGAIN) { // without blocking: wait for it, as long as `wait`
                 fd_set set;
                 FD_ZERO(&set);
                 FD_SET(fd, &set);
-                ::select(fd + 1, &set, nullptr, nullptr, nullptr);
+                timeval left = wait ? *wait : timeval{};
+                if (::select(fd + 1, &set, nullptr, nullptr, wait ? &left : nullptr) == 0)
+                    return EAGAIN;
                 continue;
             }
             return errno;
@@ -153,8 +161,15 @@ Case read_case_file(const std::string& path) {
                             ").");
     // One byte past the limit is enough for read_case to refuse a file that
     // grew while it was read.
-    if (const int error = read_up_to(fd, max_bytes + 1, bytes); error != 0)
+    const timeval wait{file_wait_seconds, 0};
+    if (const int error = read_up_to(fd, max_bytes + 1, bytes, &wait); error != 0) {
+        if (error == EAGAIN)
+            throw CaseFileError("The file does not answer: nothing came from it for " +
+                                std::to_string(file_wait_seconds) +
+                                " seconds (it waits for data, as a device does; no case file "
+                                "does).");
         throw CaseFileError("The file cannot be read: " + reason(error) + ".");
+    }
     return read_case(bytes);
 }
 

@@ -21,21 +21,8 @@ namespace solmet::cli {
 
 namespace {
 
-constexpr std::array<const char*, 7> incident_keys{"name",      "datetime", "stream", "latitude",
-                                                   "longitude", "reporter", "notes"};
-
 std::string shown(std::string_view text) {
     return quoted_echo(text);
-}
-
-std::string& incident_field(casefile::Incident& i, std::string_view k) {
-    if (k == "name") return i.name;
-    if (k == "datetime") return i.datetime;
-    if (k == "stream") return i.stream;
-    if (k == "latitude") return i.latitude;
-    if (k == "longitude") return i.longitude;
-    if (k == "reporter") return i.reporter;
-    return i.notes;
 }
 
 std::string fixed2(double v) {
@@ -65,7 +52,8 @@ casefile::Incident read_incident(const std::vector<std::string>& assignments) {
         if (eq == std::string::npos)
             throw InputProblem("--incident " + shown(a) + " is not KEY=VALUE");
         const std::string k = a.substr(0, eq);
-        if (std::find(incident_keys.begin(), incident_keys.end(), k) == incident_keys.end())
+        std::string* const text = casefile::incident_text(incident, k);
+        if (!text)
             throw InputProblem("--incident: unknown key " + shown(k) +
                                " (name, datetime, stream, latitude, longitude, reporter or notes)");
         const std::string value = a.substr(eq + 1);
@@ -75,7 +63,7 @@ casefile::Incident read_incident(const std::vector<std::string>& assignments) {
             if (const auto problem = casefile::coordinate_problem(value, k == "latitude"))
                 throw InputProblem("--incident " + k + ": " + *problem);
         }
-        incident_field(incident, k) = value;
+        *text = value;
     }
     return incident;
 }

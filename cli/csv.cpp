@@ -1,6 +1,7 @@
 #include "csv.hpp"
 
 #include "echo.hpp"
+#include "visible.hpp"
 
 namespace solmet::cli {
 
@@ -153,7 +154,15 @@ std::string csv_text(std::string_view text) {
         !plain_number(text)) {
         cell.push_back('\'');
     }
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        // C1 controls, the line and paragraph separators and the
+        // bidirectional controls as the text and JSON answers write them.
+        if (const text::EscapedPoint p = text::escaped_point_at(text, i); p.bytes != 0) {
+            cell += text::visible(text.substr(i, p.bytes));
+            i += p.bytes;
+            continue;
+        }
+        const char c = text[i++];
         if (is_control(c) && c != '\t' && c != '\n' && c != '\r') {
             cell += echo(std::string_view(&c, 1));
         } else {

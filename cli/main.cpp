@@ -18,8 +18,29 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+// CLI11 names no option when one that takes a single value is given again
+// (": At Most 1 required but received 2"): the option, as the usage
+// messages name options, and how often it came.
+std::optional<std::string> repeated_option(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::Throw) continue;
+        if (option->get_items_expected_max() != 1 || option->count() <= 1) continue;
+        const std::string name = !option->get_lnames().empty() ? "--" + option->get_lnames().front()
+                                 : !option->get_snames().empty()
+                                     ? "-" + option->get_snames().front()
+                                     : option->get_name(true);
+        return name + ": given " + std::to_string(option->count()) + " times, at most once";
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace solmet;
@@ -89,6 +110,9 @@ int main(int argc, char** argv) {
         // thing to say, since it may be the required option misspelt.
         const std::vector<std::string> left = app.remaining(true);
         std::string what = e.what();
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && !named.empty()) {
+            if (auto repeated = repeated_option(*named.front())) what = std::move(*repeated);
+        }
         if (!left.empty()) {
             what = (left.front().starts_with("-") && left.front().size() > 1
                         ? "unknown option "

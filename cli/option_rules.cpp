@@ -71,7 +71,15 @@ double point_distance_ft(std::string_view typed) {
         }
         at = d.feet;
     }
-    if (!std::isfinite(*at) || !(*at > 0)) throw not_positive();
+    // A number written in full beyond the doubles reads as 0 or inf: say
+    // what it is, not that it is not positive.
+    const text::Beyond beyond = text::beyond_doubles(typed);
+    if (beyond == text::Beyond::too_small)
+        throw InputOutOfRange("--at: " + quoted_echo(typed) + unit +
+                              " is too small to compute with: give at least " +
+                              text::shortest(text::smallest_positive) + " ft");
+    const bool far_beyond = beyond == text::Beyond::too_large && *at > 0; // beyond the network
+    if (!far_beyond && (!std::isfinite(*at) || !(*at > 0))) throw not_positive();
     if (*at < text::smallest_positive) throw too_close(unit);
     const double end_ft = order_end(n_orders) / ft2m;
     if (*at * ft2m > order_end(n_orders))

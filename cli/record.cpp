@@ -74,6 +74,11 @@ double number(const json& record, const char* k, const InputNamer& name) {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) {
         const std::string& t = value.get_ref<const std::string&>();
+        // A number written in full beyond the doubles would reach the model as
+        // inf or 0, and be refused for what the user never typed.
+        if (text::beyond_doubles(t) == text::Beyond::too_large)
+            throw InputOutOfRange(name(k) + ": " + shown(t) +
+                                  " is too large to compute with: give at most 1.8e308");
         if (const std::optional<double> x = text::parse_number(t)) return *x;
         throw InputProblem(name(k) + ": " + shown(t) + " is not a number");
     }
@@ -122,6 +127,17 @@ void require_computable(double x, const json& record, const char* k, const char*
     throw InputOutOfRange(name(k) + ": " + shown(typed(record, k)) + " " + unit +
                           " is too small to compute with: give at least " +
                           text::shortest(text::smallest_positive) + " " + unit);
+}
+
+// A stream value that must be a positive, finite number, refused here, as the
+// slope is, where the message can name the field (and a case its file); the
+// model would say "The stream width (feet) must be a positive number" of no
+// input in particular.
+void require_positive(double x, const json& record, const char* k, const char* unit,
+                      const InputNamer& name) {
+    if (std::isfinite(x) && x > 0) return;
+    throw InputOutOfRange(name(k) + " must be a positive number of " + unit + ", not " +
+                          shown(typed(record, k)));
 }
 
 // Sizes and rate of step 1. The form's arithmetic would turn a negative
@@ -181,6 +197,9 @@ Stream parse_stream(const json& record, const InputNamer& name) {
     s.width = number(record, key::width, name);
     s.depth = number(record, key::depth, name);
     s.velocity = number(record, key::velocity, name);
+    require_positive(s.width, record, key::width, "feet", name);
+    require_positive(s.depth, record, key::depth, "feet", name);
+    require_positive(s.velocity, record, key::velocity, "feet per second", name);
     require_computable(s.width, record, key::width, "ft", name);
     require_computable(s.depth, record, key::depth, "ft", name);
     require_computable(s.velocity, record, key::velocity, "ft/s", name);

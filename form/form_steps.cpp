@@ -97,6 +97,19 @@ std::optional<std::string> drop_refusal(const casefile::Case& form) {
     return std::nullopt;
 }
 
+// The first stream field whose number is written beyond the doubles: its
+// discharge would read "inf" (or 0) and the model would be told of a number
+// the user never typed.
+std::optional<std::string> stream_refusal(const casefile::Case& form) {
+    for (const char* key : {"width_ft", "depth_ft", "velocity_ft_s"}) {
+        const std::string typed = text_of(form.inputs, key);
+        if (text::beyond_doubles(typed) == text::Beyond::within) continue;
+        return label(key) + ", \"" + text::visible_utf8(typed) +
+               "\": " + *text::field_problem(typed, text::FieldNeed::positive);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SpillTrace model_tracer(double M, double B, double H, double U, double Ls, double S0, double Ct) {
@@ -160,6 +173,8 @@ StepAnswer compute_length(const casefile::Case& form, const Tracer& tracer,
     } catch (const NotANumber& refusal) {
         return refused(refusal.message);
     }
+
+    if (const auto refusal = stream_refusal(form)) return refused(*refusal);
 
     StepAnswer answer;
     answer.shown["discharge_cfs"] = text::rounded(calculate_discharge(H, B, U), 2);

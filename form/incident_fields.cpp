@@ -12,19 +12,11 @@ const std::array<IncidentField, 7> incident_fields{{
     {"notes", "Notes", ""},
 }};
 
-const std::string& incident_text(const casefile::Incident& i, const std::string& key) {
-    static const std::string none;
-    if (key == "name") return i.name;
-    if (key == "datetime") return i.datetime;
-    if (key == "stream") return i.stream;
-    if (key == "latitude") return i.latitude;
-    if (key == "longitude") return i.longitude;
-    if (key == "reporter") return i.reporter;
-    if (key == "notes") return i.notes;
-    return none;
-}
-
 namespace {
+
+const std::string& text_of(const casefile::Incident& incident, const char* key) {
+    return *casefile::incident_text(incident, key); // every key here is one of incident_keys
+}
 
 std::string label_of(const std::string& key) {
     for (const IncidentField& f : incident_fields)
@@ -38,14 +30,14 @@ std::vector<IncidentProblem> incident_problems(const casefile::Incident& inciden
     std::vector<IncidentProblem> problems;
     for (const char* key : {"latitude", "longitude"}) {
         const bool latitude = std::string(key) == "latitude";
-        if (const auto why = casefile::coordinate_problem(incident_text(incident, key), latitude))
+        if (const auto why = casefile::coordinate_problem(text_of(incident, key), latitude))
             problems.push_back({key, *why, *why});
     }
     // The texts in the dialog's order of checking: the coordinates among the
     // last, since a coordinate too long is also no number.
     for (const char* key :
          {"name", "datetime", "stream", "reporter", "latitude", "longitude", "notes"}) {
-        if (const auto why = casefile::incident_text_problem(key, incident_text(incident, key)))
+        if (const auto why = casefile::incident_text_problem(key, text_of(incident, key)))
             problems.push_back({key, *why, label_of(key) + ": " + *why + "."});
     }
     return problems;

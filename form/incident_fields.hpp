@@ -36,7 +36,4 @@ struct IncidentProblem {
 // 20000 a case keeps."). Empty when the case can keep it all.
 std::vector<IncidentProblem> incident_problems(const casefile::Incident& incident);
 
-// The text of `key` in `incident` ("" for an unknown key).
-const std::string& incident_text(const casefile::Incident& incident, const std::string& key);
-
 } // namespace solmet::form

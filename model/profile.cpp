@@ -92,6 +92,20 @@ SpillProfile spill_profile(const SpillTrace& tr) {
 
     for (const MarchedOrder& mo : tr.orders) {
         p.confluences.push_back({mo.x0, mo.order});
+        // A march that ends at the head of an order, none of whose routed
+        // peaks exceeds Ct, ends the reach at that confluence: the profile
+        // steps down there from the peak that arrives to the diluted one.
+        // Where halving by Qr alone leaves it above Ct, the routing down to
+        // the order's first point took it below: the step goes to that
+        // point's peak, the one the march judged the order by, so that the
+        // curve falls through Ct at the confluence, where the reach ends.
+        if (tr.Ld == mo.x0 && !mo.Cp.empty() && !p.points.empty() && p.points.back().x == mo.x0 &&
+            p.points.back().peak > tr.si.Ct) {
+            const double diluted = p.points.back().peak / Qr;
+            // At or below Ct, the diluted peak leaves no time above it.
+            p.points.push_back(
+                {mo.x0, mo.order, diluted <= tr.si.Ct ? diluted : mo.Cp.front(), 0.0});
+        }
         for (std::size_t i = 0; i < mo.xd.size(); ++i)
             p.points.push_back(
                 {mo.xd[i], mo.order, mo.Cp[i], mo.exposure_measured ? mo.Tes[i] : NAN});

@@ -60,6 +60,11 @@ ManningShear manning_shear(double B, double H, double U, double S0, double n) {
 
 } // namespace
 
+double shear_velocity(double B, double H, double U, double S0, double n, double f) {
+    if (S0 == 0) return std::sqrt(f / 8) * U;
+    return manning_shear(B, H, U, S0, n).us;
+}
+
 double estimate_shear_velocity(double B, double H, double U, double S0, double n, double f) {
     if (S0 == 0) return std::sqrt(f / 8) * U;
     const ManningShear m = manning_shear(B, H, U, S0, n);

@@ -26,6 +26,10 @@ double estimate_shear_velocity_helper(double h0, double Q, double n, double B, d
 // Never throws: a negative slope gives NaN.
 double estimate_shear_velocity(double B, double H, double U, double S0, double n, double f);
 
+// The shear velocity of estimate_shear_velocity, the same value, printing
+// nothing: for checks that try the model's arithmetic before it runs.
+double shear_velocity(double B, double H, double U, double S0, double n, double f);
+
 // Whether Manning's equation, from which the shear velocity of a sloped reach
 // is estimated, applies: its roughness Reynolds number min(us, us0) ks/nu is
 // above 70 (rough turbulent flow). Same arguments as estimate_shear_velocity;

@@ -20,12 +20,6 @@ constexpr int root_bits = 40; // crossings to 2^-39, about 2e-12 relative
 constexpr std::size_t n_scan = 33;
 constexpr int max_expansions = 200;
 
-// Time of the peak of a point injection at the signed distance d (m) from the
-// point: the root of U^2 t^2 + 2 K t - d^2 = 0, the same for d and -d.
-double point_peak_time(double d, double U, double K) {
-    return (std::sqrt(K * K + U * U * d * d) - K) / (U * U);
-}
-
 // Concentration at x for t > 0; at t = 0 the limit from above, which the
 // formula gives as NaN on the slug's two ends.
 class SlugAt {
@@ -112,6 +106,10 @@ double spread(const Slug& s, double x) {
 }
 
 } // namespace
+
+double point_peak_time(double d, double U, double K) {
+    return (std::sqrt(K * K + U * U * d * d) - K) / (U * U);
+}
 
 Passage slug_passage(const Slug& s, double x, double Ct) {
     Passage p;

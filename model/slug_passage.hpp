@@ -17,6 +17,13 @@ struct Slug {
     double Ls = 0; // misapplication length, m (the slug fills 0 < x < Ls at t = 0)
 };
 
+// Time of the peak of a point injection at the signed distance d (m) from the
+// point: the root of U^2 t^2 + 2 K t - d^2 = 0, the same for d and -d, in the
+// form the slug's peak bracket takes it. It is 0, and the slug's peak at the
+// drop's foot then lies at t = 0 where the solution has no value, once
+// (U d / K)^2 is below half an ulp of 1: K^2 + U^2 d^2 rounds to K^2.
+double point_peak_time(double d, double U, double K);
+
 // Concentration against time at one point, with its landmarks. Times in s
 // from the drop, concentrations in mg/m^3.
 struct Passage {

@@ -7,6 +7,7 @@
 #include "model_error.hpp"
 #include "point_summary.hpp"
 #include "reach_end.hpp"
+#include "resolved_depth.hpp"
 #include "routing.hpp"
 #include "shear_velocity.hpp"
 #include "stream_order.hpp"
@@ -14,6 +15,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +68,63 @@ void require_non_negative(double v, const char* what) {
     throw NetworkRangeError("The affected reach extends beyond the largest river the model covers "
                             "(stream order 10, which ends " +
                             feet(xso(n_orders)) + " ft downstream of the spill): " + where + ".");
+}
+
+// A limit to three figures rounded down, as a refusal names it: a value at
+// the limit so written is still taken.
+std::string rounded_down(double most) {
+    const int exponent = static_cast<int>(std::floor(std::log10(most))) - 2;
+    const double figures = std::floor(most / std::pow(10.0, exponent));
+    // Read from its decimal text: the nearest double, not a product of two
+    // rounded ones (3.9600000000000005e+302).
+    return number(std::stod(std::to_string(static_cast<int>(figures)) + "e" +
+                            std::to_string(exponent)));
+}
+
+constexpr double largest = std::numeric_limits<double>::max();
+
+// A stream so deep that the dispersion of its starting reach swamps the flow
+// over the drop's length (K above U Ls 2^26.5): the peak time of the slug at
+// the drop's foot, (sqrt(K^2 + (U Ls)^2) - K)/U^2, rounds to 0, where the slug
+// solution has no value, and the reach would read 0 ft. The limit is this
+// stream's own, the deepest it is resolved at, in feet to three figures
+// rounded down; without one, no depth would do and the message says so.
+[[noreturn]] void unresolved_depth(const SpillInputsSI& si, const SpillInputsSI& form) {
+    const auto& [M, B, H, U, Ls, S0, Ct, n, f] = si;
+    const std::optional<double> deepest = deepest_resolved(B, H, U, Ls, S0, n, f);
+    if (!deepest) {
+        // No shallower stream is resolved: the depth alone is not to blame.
+        throw InputError("The model cannot compute with this stream and drop: over the drop's " +
+                         number(form.Ls) +
+                         " ft the stream's dispersion outruns its flow by more than the model's "
+                         "arithmetic resolves, and the slug's peak is lost in rounding.");
+    }
+    throw InputError("The stream depth of " + number(form.H) +
+                     " ft is too large to compute with: this stream can be at most " +
+                     rounded_down(*deepest / ft2m) +
+                     " ft deep (deeper, its dispersion swamps the flow over the drop's length "
+                     "and the slug's peak is lost in rounding).");
+}
+
+// The inputs whose values in SI, or the initial concentration they make,
+// overflow: the model would give no finite result, and the message can name
+// them. `form` holds the inputs in form units, `si` converted.
+void require_convertible(const SpillInputsSI& form, const SpillInputsSI& si) {
+    if (!std::isfinite(si.M))
+        throw InputError("The load of " + number(form.M) +
+                         " lb is too large to compute with: at most " +
+                         rounded_down(largest / lb2mg) + " lb.");
+    if (!std::isfinite(si.Ct))
+        throw InputError("The toxicity value of " + number(form.Ct) +
+                         " mg/L is too large to compute with: at most " +
+                         rounded_down(largest * l2m3) + " mg/L.");
+    // The slug's initial concentration, C0 = M / (Ls B H).
+    if (!std::isfinite(si.M / (si.Ls * si.B * si.H)))
+        throw InputError("The load of " + number(form.M) + " lb in a drop " + number(form.Ls) +
+                         " ft long on a stream " + number(form.B) + " ft wide and " +
+                         number(form.H) +
+                         " ft deep is too large to compute with: its concentration in the "
+                         "water overflows.");
 }
 
 [[noreturn]] void no_dispersion(const char* where) {
@@ -341,6 +401,16 @@ ReachEnd march(const StartingReach& s, const SpillInputsSI& si, SpillTrace& tr) 
 
 } // namespace
 
+bool wider_than_the_network(double width_ft) {
+    return width_ft * ft2m > Bso[n_orders - 1];
+}
+
+std::string widest_river_text() {
+    // The limit to a hundredth of a foot rounded down: a width given in full
+    // beside it never reads the same.
+    return text::fixed_text(std::floor(Bso[n_orders - 1] / ft2m * 100) / 100, 2);
+}
+
 SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, double S0,
                              double Ct, double n, double f) {
     require_non_negative(M, "load of tank mix (pounds)");
@@ -353,6 +423,7 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     require_positive(n, "Manning's n");
     require_positive(f, "friction factor");
 
+    const SpillInputsSI as_given = {M, B, H, U, Ls, S0, Ct, n, f}; // form units
     const double B_ft = B;
     // Form units to SI.
     M = M * lb2mg;
@@ -362,17 +433,15 @@ SpillTrace SOLMET_spilltrace(double M, double B, double H, double U, double Ls, 
     Ls = Ls * ft2m;
     Ct = Ct / l2m3;
 
-    if (B > Bso[n_orders - 1]) {
-        // The width as given, in full, against the limit to a hundredth of a
-        // foot rounded down: the two never read the same.
-        const std::string limit =
-            text::fixed_text(std::floor(Bso[n_orders - 1] / ft2m * 100) / 100, 2);
+    if (wider_than_the_network(B_ft)) {
         throw NetworkRangeError("The stream is " + number(B_ft) +
                                 " ft wide: wider than the largest river the model covers (" +
-                                limit + " ft).");
+                                widest_river_text() + " ft).");
     }
 
     const SpillInputsSI si = {M, B, H, U, Ls, S0, Ct, n, f};
+    require_convertible(as_given, si);
+    if (!depth_resolved(B, H, U, Ls, S0, n, f)) unresolved_depth(si, as_given);
     SpillTrace tr;
     tr.si = si;
     const StartingReach start = starting_reach(si, tr);

@@ -69,6 +69,12 @@ struct SpillTrace {
     Vector Uds, Kds;  // velocity (m/s) and dispersion (m^2/s) of orders SO1+1..10 (march only)
 };
 
+// Whether a stream `width_ft` feet wide is wider than the widest river of the
+// network tables (stream order 10), which the driver refuses; and that
+// width, in feet to a hundredth rounded down, as the refusal writes it.
+bool wider_than_the_network(double width_ft);
+std::string widest_river_text();
+
 // The whole calculation with its trace. Inputs in form units: load M (lb),
 // width B, depth H, velocity U (ft, ft, ft/s), misapplication length Ls (ft),
 // slope S0 (ft/ft), toxicity value Ct (mg/L); Manning's n and friction factor f.

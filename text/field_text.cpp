@@ -179,6 +179,17 @@ std::optional<double> parse_number(std::string_view text) {
     return negative ? -value : value;
 }
 
+Beyond beyond_doubles(std::string_view text) {
+    const auto d = match_decimal(trim_and_sign(text).magnitude);
+    if (!d) return Beyond::within;
+    const bool nonzero = (d->integer + d->fraction).find_first_not_of('0') != std::string::npos;
+    if (!nonzero) return Beyond::within;
+    const double value = std::fabs(parse_number(text).value_or(0.0));
+    if (std::isinf(value)) return Beyond::too_large;
+    if (value == 0) return Beyond::too_small;
+    return Beyond::within;
+}
+
 std::optional<std::uint64_t> parse_whole(std::string_view text) {
     const auto [negative, s] = trim_and_sign(text);
     const auto d = match_decimal(s);

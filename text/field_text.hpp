@@ -17,6 +17,15 @@ namespace solmet::text {
 // The decimal separator is "." whatever the locale.
 std::optional<double> parse_number(std::string_view text);
 
+// Where a decimal number written in full lies beyond the doubles that
+// parse_number reads it to: `too_large` when its magnitude rounds to
+// infinity ("1e400", a width that would give a discharge of "inf"),
+// `too_small` when a number that is not zero rounds to zero ("1e-400"). The
+// words "inf" and "infinity", zero and every text parse_number refuses are
+// `within` (they are refused, where they are, for what they are).
+enum class Beyond { within, too_large, too_small };
+Beyond beyond_doubles(std::string_view text);
+
 // The same rule for a count or a seed: a text parse_number accepts whose
 // exact decimal value is a whole number from 0 to 2^64 - 1 ("1_000", " 42 ",
 // "+7", "1e3", "2.50e1", "-0"). Digits are read exactly, beyond a double's

@@ -1,5 +1,7 @@
 #include "visible.hpp"
 
+#include "utf8_text.hpp"
+
 #include <cstdio>
 
 namespace solmet::text {
@@ -8,28 +10,6 @@ namespace {
 
 bool is_bidi_control(char32_t c) {
     return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-// The length of the well-formed UTF-8 sequence of two or more bytes at
-// text[i], or 0 (RFC 3629: no overlong forms, no surrogates, at most U+10FFFF).
-std::size_t utf8_sequence_at(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) {
-        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
-    };
-    const unsigned b0 = byte(i);
-    const auto tail = [&](std::size_t k) { return (byte(k) & 0xC0) == 0x80; };
-    if (b0 >= 0xC2 && b0 <= 0xDF) return tail(i + 1) ? 2 : 0;
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        const unsigned b1 = byte(i + 1);
-        const bool ok = (b0 == 0xE0 ? b1 >= 0xA0 : true) && (b0 == 0xED ? b1 <= 0x9F : true);
-        return ok && tail(i + 1) && tail(i + 2) ? 3 : 0;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        const unsigned b1 = byte(i + 1);
-        const bool ok = (b0 == 0xF0 ? b1 >= 0x90 : true) && (b0 == 0xF4 ? b1 <= 0x8F : true);
-        return ok && tail(i + 1) && tail(i + 2) && tail(i + 3) ? 4 : 0;
-    }
-    return 0;
 }
 
 } // namespace

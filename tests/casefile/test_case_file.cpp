@@ -3,6 +3,7 @@
 
 #include "case_file.hpp"
 #include "case_verdict.hpp"
+#include "utf8_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -65,7 +67,8 @@ TEST(CaseFile, OddTextsComeBackAsTyped) {
         for (const char* k : solmet::casefile::input_keys)
             c.inputs[k] = t;
         c.incident.notes = t;
-        c.incident.name = t;
+        // A name longer than a case keeps is refused on writing and reading.
+        if (t.size() <= solmet::casefile::max_incident_chars) c.incident.name = t;
         EXPECT_EQ(read_case(write_case(c)), c);
     }
 }
@@ -295,6 +298,14 @@ INSTANTIATE_TEST_SUITE_P(
         Worded{"version 2^64 - 1", head.substr(0, 37) + "18446744073709551615}",
                "The case file was written by a newer SOLMET (format version 18446744073709551615; "
                "this one reads 1). Open it with a newer SOLMET."},
+        // Beyond 2^64 - 1 the parser keeps the number as a double: still a
+        // whole number, and newer.
+        Worded{"version 10^20", head.substr(0, 37) + "100000000000000000000}",
+               "The case file was written by a newer SOLMET (format version "
+               "100000000000000000000; this one reads 1). Open it with a newer SOLMET."},
+        Worded{"version 1e300", head.substr(0, 37) + "1e300}",
+               "The case file was written by a newer SOLMET (format version 1e+300; this one "
+               "reads 1). Open it with a newer SOLMET."},
         Worded{"version -2^63", head.substr(0, 37) + "-9223372036854775808}",
                "The case file's \"version\" must be 1 or more."},
         Worded{"one MiB and a byte", std::string(solmet::casefile::max_bytes + 1, ' '),
@@ -389,6 +400,110 @@ TEST(CaseFile, AFullCaseAtTheTextLimitsReadsBack) {
               "120000 characters, more than the 20000 a case keeps");
     EXPECT_EQ(incident_text_problem("reporter", fire + "x"),
               "501 characters, more than the 500 a case keeps");
+}
+
+// A text of stray bytes is one rule's on writing and on reading: each byte
+// that is no part of well-formed UTF-8 is written as one U+FFFD and counted
+// as the character it is written as. A text the writer lets through opens
+// again; one it refuses, the reader refuses too. (600 stray continuation
+// bytes counted as nothing passed the 500-character limit, and the case
+// they were written into never opened.)
+TEST(CaseFile, StrayBytesCountAsTheCharactersTheyAreWrittenAs) {
+    using solmet::casefile::max_incident_chars;
+    using solmet::casefile::max_point_name_chars;
+    static_assert(max_incident_chars == 500 && max_point_name_chars == 500);
+    const auto times = [](std::string_view s, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::size_t characters; // as written
+    };
+    const Row rows[] = {
+        {"600 stray continuation bytes", std::string(600, '\x80'), 600},
+        {"400 bytes 0xFF and 300 bytes 0xBF", std::string(400, '\xFF') + std::string(300, '\xBF'),
+         700},
+        {"500 stray continuation bytes", std::string(500, '\x80'), 500},
+        {"250 lead bytes short of their tail", times("\xE2\x82", 250), 500},
+        {"251 lead bytes short of their tail", times("\xE2\x82", 251), 502},
+        {"300 overlong slashes", times("\xC0\xAF", 300), 600},
+        {"499 letters and a stray byte", std::string(499, 'a') + "\xC0", 500},
+        {"500 letters and a stray byte", std::string(500, 'a') + "\xC0", 501},
+        {"500 four-byte letters", times("\xF0\x9F\x94\xA5", 500), 500},
+        {"a surrogate written in UTF-8", times("\xED\xA0\x80", 200), 600},
+    };
+    const std::string placeholder = "PLACEHOLDER";
+    for (const Row& r : rows) {
+        for (const bool point : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (point ? " as a point's name" : " as a fire name"));
+            const auto with_text = [&](const std::string& t) {
+                Case c = full_case();
+                if (point) {
+                    c.points = {{t, "100"}};
+                } else {
+                    c.incident.name = t;
+                }
+                return c;
+            };
+            const auto kept = [&](const Case& c) {
+                return point ? c.points.at(0).name : c.incident.name;
+            };
+            const std::string as_written = solmet::text::replaced_utf8(r.bytes);
+            EXPECT_EQ(solmet::text::utf8_characters(r.bytes), r.characters);
+            EXPECT_EQ(solmet::text::utf8_characters(as_written), r.characters);
+            const bool fits = r.characters <= 500;
+            try {
+                const Case back = read_case(write_case(with_text(r.bytes)));
+                EXPECT_TRUE(fits) << "written, and read back";
+                EXPECT_EQ(kept(back), as_written);
+            } catch (const CaseFileError& e) {
+                EXPECT_FALSE(fits) << e.what();
+                EXPECT_NE(std::string(e.what()).find(std::to_string(r.characters) + " characters"),
+                          std::string::npos)
+                    << e.what();
+            }
+            // The text as it would have been written: the reader refuses it
+            // exactly when the writer did.
+            std::string file = write_case(with_text(placeholder));
+            file.replace(file.find(placeholder), placeholder.size(), as_written);
+            try {
+                EXPECT_EQ(kept(read_case(file)), as_written);
+                EXPECT_TRUE(fits) << "read";
+            } catch (const CaseFileError& e) {
+                EXPECT_FALSE(fits) << e.what();
+            }
+        }
+    }
+}
+
+// The one mapping from an incident key to its text, which the command line's
+// --incident, the Incident Details' checks and the page all take: each key
+// its own text, and no other key any.
+TEST(CaseFile, EachIncidentKeyNamesItsOwnText) {
+    using solmet::casefile::Incident;
+    using solmet::casefile::incident_keys;
+    using solmet::casefile::incident_text;
+    Incident incident;
+    for (std::size_t k = 0; k < incident_keys.size(); ++k)
+        *incident_text(incident, incident_keys[k]) = std::to_string(k);
+    EXPECT_EQ(incident, (Incident{"0", "1", "2", "3", "4", "5", "6"}));
+    const Incident& kept = incident;
+    EXPECT_EQ(*incident_text(kept, "notes"), "6");
+    for (const char* other : {"", "Name", "note", "date"})
+        EXPECT_EQ(incident_text(kept, other), nullptr) << other;
+    // A case file holds the incident under the same keys.
+    Case c = full_case();
+    c.incident = incident;
+    const std::string file = write_case(c);
+    for (std::size_t k = 0; k < incident_keys.size(); ++k)
+        EXPECT_NE(
+            file.find("\"" + std::string(incident_keys[k]) + "\": \"" + std::to_string(k) + "\""),
+            std::string::npos)
+            << incident_keys[k];
 }
 
 // What the reader would refuse is never written: a typed text of a megabyte

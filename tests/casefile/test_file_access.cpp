@@ -102,6 +102,15 @@ TEST_F(Files, ReadingSaysWhatTheNameIs) {
     };
     if (have_socket)
         rows.push_back({path("socket"), "The file cannot be opened: No such device or address."});
+    // A file that says it is regular but waits for data on reading, the
+    // kernel's log as root: given up on, not waited for.
+    if (const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK); fd >= 0) {
+        ::close(fd);
+        if (fs::is_regular_file("/proc/kmsg"))
+            rows.push_back({"/proc/kmsg", "The file does not answer: nothing came from it for 2 "
+                                          "seconds (it waits for data, as a device does; no "
+                                          "case file does)."});
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         try {

@@ -5,6 +5,7 @@
 #include "case_commands.hpp"
 #include "case_file.hpp"
 #include "cli_process.hpp"
+#include "utf8_text.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -230,6 +231,38 @@ TEST_F(CaseDir, IncidentWithoutSaveIsAUsageError) {
     const Outcome o = run_cli(with({"run"}, with(rectangle, {"--incident", "name=x"})));
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("--incident goes with --save"), std::string::npos) << o.err;
+}
+
+// A point's name of stray bytes is counted as it is written, one U+FFFD a
+// byte: `run --save` refuses one that would be longer than a case keeps, and
+// a case it saved opens again.
+TEST_F(CaseDir, ANameOfStrayBytesIsCountedAsItIsWritten) {
+    struct Row {
+        std::string name;
+        int status; // of run --save
+    };
+    const Row rows[] = {
+        {std::string(600, '\x80'), 2},
+        {std::string(400, '\xFF') + std::string(300, '\xBF'), 2},
+        {std::string(500, '\x80'), 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name.size());
+        const std::string file = path("stray.solmet");
+        std::filesystem::remove(file);
+        const Outcome saved =
+            run_cli(with(with({"run"}, rectangle), {"--save", file, "--at", r.name + "=100"}));
+        EXPECT_EQ(saved.status, r.status) << saved.err;
+        if (r.status != 0) {
+            EXPECT_NE(saved.err.find(std::to_string(solmet::text::utf8_characters(r.name)) +
+                                     " characters, more than the 500 a case keeps"),
+                      std::string::npos)
+                << saved.err;
+            continue;
+        }
+        const Outcome opened = run_cli({"open", file});
+        EXPECT_EQ(opened.status, 0) << opened.err;
+    }
 }
 
 // The points of interest given to `run --save` are kept in order, names and

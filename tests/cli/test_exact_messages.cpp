@@ -102,6 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
         Said{"TinyDepthRefusedUpFront", set(reach, {"--depth", "1e-300"}), 1,
              "solmet-cli reach: --depth: \"1e-300\" ft is too small to compute with: give at "
              "least 1e-100 ft\n"},
+        // Numbers written in full beyond the doubles: too large or too small
+        // to compute with, not "not positive".
+        Said{"WidthTooLargeToComputeWith", set(reach, {"--width", "1e400"}), 1,
+             "solmet-cli reach: --width: \"1e400\" is too large to compute with: give at most "
+             "1.8e308\n"},
+        Said{"PointTooSmallToComputeWith", point("1e-400"), 1,
+             "solmet-cli point: --at: \"1e-400\" ft is too small to compute with: give at least "
+             "1e-100 ft\n"},
+        Said{"LoadTooLargeToComputeWith", set(reach, {"--load", "1e304"}), 1,
+             "solmet-cli reach: The load of 1e+304 lb is too large to compute with: at most "
+             "3.96e+302 lb.\n"},
+        // A depth whose dispersion the arithmetic cannot resolve beside the
+        // flow over the drop's length, with this stream's own limit.
+        Said{"DepthTooLargeToComputeWith", set(reach, {"--depth", "1e12"}), 1,
+             "solmet-cli reach: The stream depth of 1e+12 ft is too large to compute with: this "
+             "stream can be at most 3.95e+08 ft deep (deeper, its dispersion swamps the flow over "
+             "the drop's length and the slug's peak is lost in rounding).\n"},
+        // CLI11 alone names no option given twice (the hidden --width of load).
+        Said{"OptionGivenTwice",
+             load({"--shape", "rectangle", "--drop-length", "3", "--width", "3", "--width", "4"}),
+             2, "solmet-cli load: --width: given 2 times, at most once" + help},
         Said{"TinyLoadRefusedUpFront", set(reach, {"--load", "1e-320"}), 1,
              "solmet-cli reach: --load: \"1e-320\" lb is too small to compute with: give at "
              "least 1e-100 lb\n"},
@@ -134,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                  help},
         Said{"RangeWithoutItsHighEnd", with(range, {"--width", "8: "}), 2,
              "solmet-cli range: --width: the high end of \"8: \" is missing (give LOW:HIGH in ft)" +
+                 help},
+        // Ranges of which no sample can be computed, refused before running.
+        Said{"RangeWhollyTooSmall", with(range, {"--width", "0:1e-320"}), 2,
+             "solmet-cli range: --width: \"0:1e-320\" ft: the high end is too small to compute "
+             "with: give at least 1e-100 ft" +
+                 help},
+        Said{"RangeWhollyWiderThanTheNetwork", with(range, {"--width", "1e308:1.7e308"}), 2,
+             "solmet-cli range: --width: \"1e308:1.7e308\" ft: the low end is wider than the "
+             "largest river the model covers (3243.11 ft)" +
                  help},
         Said{"RangeWhoseSamplesCannotBeComputed", with(range, {"--width", "1e-308:1e308"}), 2,
              "solmet-cli range: --width: \"1e-308:1e308\" ft: the low end is too small to compute "
@@ -210,6 +240,27 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{head + R"("inputs": {"shape": "Circle", "product": "Phos-Chek MVP-Fx", )" +
                       R"("radius_ft": "-2", )" + stream_inputs + "}}",
                   std::string("radius_ft must be a finite number of feet, 0 or more, not \"-2\"")},
+        // A stream value that is no positive number names the file and the
+        // field, as a slope outside its range does.
+        std::pair{head + R"("inputs": {"shape": "Circle", "product": "Phos-Chek MVP-Fx", )" +
+                      R"("radius_ft": "25", "rate_gal_per_100ft2": "4", "width_ft": "-4", )" +
+                      R"("depth_ft": "1", "velocity_ft_s": "1"}})",
+                  std::string("width_ft must be a positive number of feet, not \"-4\"")},
+        std::pair{head + R"("inputs": {"shape": "Circle", "product": "Phos-Chek MVP-Fx", )" +
+                      R"("radius_ft": "25", "rate_gal_per_100ft2": "4", "width_ft": "10", )" +
+                      R"("depth_ft": "1", "velocity_ft_s": "1", "slope_pct": "-5"}})",
+                  std::string("slope_pct: the channel slope must lie between 1e-7 and 100 "
+                              "percent (leave it empty, or 0, when it is not known); \"-5\" is "
+                              "outside that range.")},
+        std::pair{head + R"("inputs": {"shape": "Circle", "product": "Phos-Chek MVP-Fx", )" +
+                      R"("radius_ft": "25", "rate_gal_per_100ft2": "4", "width_ft": "1e400", )" +
+                      R"("depth_ft": "1", "velocity_ft_s": "1"}})",
+                  std::string("width_ft: \"1e400\" is too large to compute with: give at most "
+                              "1.8e308")},
+        std::pair{head.substr(0, 37) + "100000000000000000000}",
+                  std::string("The case file was written by a newer SOLMET (format version "
+                              "100000000000000000000; this one reads 1). Open it with a newer "
+                              "SOLMET.")},
         std::pair{head.substr(0, 37) + "9223372036854775808}",
                   std::string("The case file was written by a newer SOLMET (format version "
                               "9223372036854775808; this one reads 1). Open it with a newer "

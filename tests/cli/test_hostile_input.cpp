@@ -196,6 +196,23 @@ TEST(CliBatchCsv, IdsThatLookLikeFormulasComeBackAsText) {
         {"bell\x07"
          "esc\x1b[31m",
          "bell\\x07esc\\x1B[31m"},
+        // C1 controls, the line and paragraph separators and the
+        // bidirectional controls, as the text and JSON answers write them.
+        {"next\xC2\x85line", "next\\u0085line"},
+        {"csi\xC2\x9B"
+         "31m",
+         "csi\\u009B31m"},
+        {"a\xE2\x80\xA8"
+         "b\xE2\x80\xA9"
+         "c",
+         "a\\u2028b\\u2029c"},
+        {"site\xE2\x80\xAE"
+         "4 etis",
+         "site\\u202E4 etis"},
+        {"\xE2\x81\xA6"
+         "x\xE2\x81\xA9",
+         "\\u2066x\\u2069"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
     };
     std::string csv = "id,load_lb,width_ft,depth_ft,velocity_ft_s,misapplication_length_ft,"
                       "toxicity_mg_l\n";

@@ -363,6 +363,19 @@ TEST(CliPoints, ANameLikeAFormulaIsWrittenAsText) {
     EXPECT_EQ(lines_of(csv.out).at(1).rfind("\"'=HYPERLINK(\"\"x\"\")\",100.0,", 0), 0u) << csv.out;
 }
 
+// A name's C1 controls, line and paragraph separators and bidirectional
+// controls are escaped in the CSV, as the text and JSON answers escape them.
+TEST(CliPoints, ANamesControlsAreEscapedInTheCsv) {
+    const std::string name = "Intake\xE2\x80\xAE"
+                             "ekatnI\xC2\x85\xE2\x80\xA8\xE2\x81\xA7";
+    const Outcome csv =
+        run_cli(with({"point", "--at", name + "=100", "--format", "csv"}, no_march));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(lines_of(csv.out).at(1).rfind("Intake\\u202EekatnI\\u0085\\u2028\\u2067,100.0,", 0),
+              0u)
+        << csv.out;
+}
+
 struct BadPoint {
     const char* name;
     Args args;

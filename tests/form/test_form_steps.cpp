@@ -81,6 +81,10 @@ TEST(ComputeLoad, AsksForWhatIsMissingAndRefusesTextsThatMakeNoDrop) {
          drop("Ellipse", {{"r1_ft", "-3"}, {"r2_ft", "10"}, {"rate_gal_per_100ft2", "2"}}),
          "Semiminor Axis R1 (feet), \"-3\": ",
          {"area_ft2", "load_lb"}},
+        {"a radius too large to compute with",
+         drop("Circle", {{"radius_ft", "1e400"}, {"rate_gal_per_100ft2", "2"}}),
+         "Radius (feet), \"1e400\": Too large to compute with: type a number of at most 1.8e308.",
+         {"area_ft2", "load_lb"}},
         {"an infinite rate",
          drop("Circle", {{"radius_ft", "5"}, {"rate_gal_per_100ft2", "inf"}}),
          "Application Rate (gallons per 100 square feet), \"inf\": ",
@@ -177,7 +181,28 @@ TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
     bad_velocity.inputs["velocity_ft_s"] = "1,5";
     Case steep = worked_example_1();
     steep.inputs["slope_pct"] = "150";
+    // Numbers written in full beyond the doubles: a width of "1e400" showed a
+    // discharge of "inf" before the model refused it as "not positive".
+    Case overflowing_width = worked_example_1();
+    overflowing_width.inputs["width_ft"] = "1e400";
+    Case overflowing_depth = worked_example_1();
+    overflowing_depth.inputs["depth_ft"] = "-2e999";
+    Case underflowing_velocity = worked_example_1();
+    underflowing_velocity.inputs["velocity_ft_s"] = "1e-400";
     const Refused cases[] = {
+        {"a width too large to compute with",
+         overflowing_width,
+         "Stream Width (feet), \"1e400\": Too large to compute with: type a number of at most "
+         "1.8e308.",
+         {}},
+        {"a depth too large to compute with",
+         overflowing_depth,
+         "Stream Depth (feet), \"-2e999\": Too large to compute with",
+         {}},
+        {"a velocity too small to compute with",
+         underflowing_velocity,
+         "Stream Velocity (feet per second), \"1e-400\": Too small to compute with",
+         {}},
         {"no load", no_load, "Load has not been computed yet!", {}},
         {"no depth", no_depth, "Input stream dimensions!", {}},
         {"a decimal comma",

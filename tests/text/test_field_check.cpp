@@ -59,10 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-", positive, "Not a number"}, Case{"1e", positive, "Not a number"},
         // Numbers that parse but make no calculation.
         Case{"nan", positive, "finite"}, Case{"inf", positive, "finite"},
-        Case{"-inf", positive, "finite"}, Case{"1e400", positive, "finite"},
-        Case{"-2", positive, "Negative"}, Case{"-0.001", positive, "Negative"},
-        Case{"0", positive, "Zero"}, Case{"0.0", positive, "Zero"}, Case{"-0", positive, "Zero"},
-        Case{"1e-400", positive, "Zero"},
+        Case{"-inf", positive, "finite"},
+        // Numbers written in full beyond the doubles say so, not "not finite"
+        // or "zero", which is not what was typed.
+        Case{"1e400", positive, "Too large to compute with: type a number of at most 1.8e308"},
+        Case{"-2e999", positive, "Too large"}, Case{"1_000e306", positive, "Too large"},
+        Case{"1e-400", positive, "Too small to compute with: type at least 1e-100"},
+        Case{"0.000e-999", positive, "Zero"}, Case{"-2", positive, "Negative"},
+        Case{"-0.001", positive, "Negative"}, Case{"0", positive, "Zero"},
+        Case{"0.0", positive, "Zero"}, Case{"-0", positive, "Zero"},
         // Positive, but so small that the model's arithmetic underflows.
         Case{"1e-320", positive, "Too small to compute with: type at least 1e-100"},
         Case{"9.99e-101", positive, "Too small"}, Case{"1e-100", positive, nullptr}));
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Slope, FieldProblem,
                              Case{"150", slope, "Outside 1e-7 to 100 percent"},
                              Case{"1e-300", slope, "Outside 1e-7 to 100 percent"},
                              Case{"abc", slope, "Not a number"}, Case{"nan", slope, "finite"},
-                             Case{"inf", slope, "finite"}, Case{"-0.5", slope, "Negative"}));
+                             Case{"inf", slope, "finite"}, Case{"-0.5", slope, "Negative"},
+                             Case{"1e400", slope, "Too large"}));
 
 // The usable range of the slope the user gives, in percent, and the refusal
 // the window and the command line both show.

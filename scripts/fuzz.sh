@@ -40,8 +40,9 @@ targets=(
 # The model's parallel loops stay on one core: each run takes one core, a
 # finding replays the same way, and as many targets run at once as there are
 # cores (SOLMET_FUZZ_JOBS), each for the whole time given.
-export OMP_NUM_THREADS=1
+# (nproc before OMP_NUM_THREADS is set, which nproc would report instead.)
 jobs=${SOLMET_FUZZ_JOBS:-$(nproc)}
+export OMP_NUM_THREADS=1
 mkdir -p fuzz/artifacts
 
 # Runs one target; its verdict goes to $build/<name>.verdict.

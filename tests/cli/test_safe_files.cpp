@@ -337,23 +337,22 @@ TEST_F(Targets, ReportIsTheSameWhateverQtPlatformIsNamed) {
     if (display) ::setenv("DISPLAY", display->c_str(), 1);
 }
 
-// A case at the reader's size limit whose notes are one unbroken word: its
-// layout took 316 s when a word could not be broken. How long it takes is
-// measured in bench/report_bench.cpp (BM_ReportLongWord), not here, where a
-// busy builder would make any bound on the clock fail; this holds that the
-// report is made whole.
-TEST_F(Targets, ReportOfACaseAtTheSizeLimitIsMadeWhole) {
+// The longest unbroken word a case holds, its notes at their limit: the
+// layout of a word that could not be broken once took 316 s (on a case of
+// a megabyte of notes, which the reader now refuses as over the notes' limit,
+// as the writer does). How long a report takes is measured in
+// bench/report_bench.cpp (BM_ReportLongWord, up to a megabyte), not here,
+// where a busy builder would make any bound on the clock fail; this holds
+// that the report is made whole.
+TEST_F(Targets, ReportOfTheLongestWordACaseHoldsIsMadeWhole) {
     if (!has_report()) GTEST_SKIP() << "solmet-cli built without the window";
     json doc = json::parse(the_case);
-    doc["incident"]["notes"] = "";
-    const std::size_t room = solmet::casefile::max_bytes - doc.dump(2).size() - 1;
-    doc["incident"]["notes"] = std::string(room, 'x');
-    const std::string text = doc.dump(2) + "\n";
-    ASSERT_EQ(text.size(), solmet::casefile::max_bytes);
-    write_file(path("limit.solmet"), text);
+    doc["incident"]["notes"] = std::string(solmet::casefile::max_notes_chars, 'x');
+    write_file(path("limit.solmet"), doc.dump(2) + "\n");
     const Outcome o = run_cli({"report", path("limit.solmet"), "-o", path("limit.pdf")});
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_GT(fs::file_size(path("limit.pdf")), 100000u);
+    ASSERT_TRUE(fs::exists(path("limit.pdf")));
+    EXPECT_GT(fs::file_size(path("limit.pdf")), 10000u);
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 // written into directly where the user asked for it. An output that is the
 // very file being read is refused too: a report written over its case would
 // lose the case.
+//
+// On Windows (file_access_windows.cpp) names are UTF-8, and only disk files
+// are read or replaced: the console, NUL, ports and pipes are refused.
 
 #include "case_file.hpp"
 

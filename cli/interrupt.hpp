@@ -2,7 +2,9 @@
 // Ctrl-C (SIGINT) and a polite kill (SIGTERM) during a batch. A signal
 // handler can do next to nothing safely, so the signals are not handled at
 // all: they are blocked, and a thread of their own waits for them and may
-// then take locks and write, as any thread can.
+// then take locks and write, as any thread can. On Windows the console's
+// Ctrl+C and Ctrl+Break stand for SIGINT, its closing (and logoff and
+// shutdown) for SIGTERM (interrupt_windows.cpp).
 
 #include <functional>
 #include <thread>

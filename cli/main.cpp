@@ -10,6 +10,7 @@
 #include "solmet_version.hpp"
 #include "subcommands/kit.hpp"
 #include "subcommands/subcommands.hpp"
+#include "utf8_args.hpp"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -21,6 +22,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -47,6 +53,20 @@ int main(int argc, char** argv) {
     using namespace solmet::cli;
     namespace sub = solmet::cli::subcommand;
 
+    std::vector<std::string> words = utf8_arguments(argc, argv);
+    std::vector<char*> word_pointers;
+    for (std::string& w : words)
+        word_pointers.push_back(w.data());
+    word_pointers.push_back(nullptr);
+    argc = static_cast<int>(words.size());
+    argv = word_pointers.data();
+
+#ifdef _WIN32
+    // JSON, CSV and case files go out and come in byte for byte, as on
+    // Linux: no CR added before each LF, no Ctrl+Z taken for the end.
+    for (const int fd : {0, 1, 2})
+        _setmode(fd, _O_BINARY);
+#endif
     // SOLMET_SIMD_TARGET=SSE4 (or AVX2, SCALAR, ...) runs the vector kernels
     // of that instruction set: for comparing answers across CPUs and with the
     // page's engine, whose kernels are the two-lane ones of SSE4 and NEON.
@@ -61,6 +81,11 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version",
                          "solmet-cli (SOLMET) " SOLMET_VERSION "\n" SOLMET_LICENCE_LINES);
     app.require_subcommand(1);
+    // A word that starts with "/" is a file named from the root (a Unix-style
+    // path, as MSYS and Cygwin shells pass them), never an option: CLI11
+    // would take "/name" for an option on Windows. The subcommands inherit
+    // this when they are added.
+    app.allow_windows_style_options(false);
     // Wrapped at 79 columns; the subcommands take the formatter when added.
     app.formatter(std::make_shared<HelpFormatter>());
     app.footer(std::string(sub::number_rule_note) +

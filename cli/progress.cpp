@@ -1,14 +1,15 @@
 #include "progress.hpp"
 
+#include "terminal.hpp"
+
 #include <algorithm>
 #include <string>
-#include <unistd.h>
 
 namespace solmet::cli {
 
 Progress::Progress(std::FILE* stream, const char* what, std::size_t total)
-    : total_(total), stream_(stream != nullptr && isatty(fileno(stream)) ? stream : nullptr),
-      what_(what), line_stream_(stream != nullptr && !isatty(fileno(stream)) ? stream : nullptr) {}
+    : total_(total), stream_(stream != nullptr && is_terminal(stream) ? stream : nullptr),
+      what_(what), line_stream_(stream != nullptr && !is_terminal(stream) ? stream : nullptr) {}
 
 void Progress::lines_every(std::chrono::milliseconds interval, std::string prefix) {
     line_interval_ = interval;
@@ -19,7 +20,7 @@ void Progress::lines_every(std::chrono::milliseconds interval, std::string prefi
 Progress::~Progress() {
     if (!stream_ || done_ == 0) return;
     // Wipe the line so the shell prompt comes back on a clean one.
-    std::fputs("\r\033[K", stream_);
+    wipe_line(stream_);
     std::fflush(stream_);
 }
 

@@ -41,6 +41,14 @@ if [[ "${SOLMET_WITH_WEB:-0}" == 1 ]]; then
   packages+=(chromium)
   command -v npm >/dev/null || packages+=(npm)
 fi
+# scripts/cross-windows.sh: Debian's mingw-w64 compiler with POSIX threads
+# (std::thread and OpenMP), wine64 to run what it builds, ccache, what unpacks
+# and patches Debian's sources of Highway and cminpack, GoogleTest's sources
+# (/usr/src/googletest), and zip for the archive.
+if [[ "${SOLMET_WITH_WINDOWS:-0}" == 1 ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-common mingw-w64-x86-64-dev wine64 ccache
+             dpkg-dev xz-utils patch googletest zip python3)
+fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)
 fi

@@ -13,6 +13,34 @@ namespace solmet::text {
 
 namespace {
 
+// The C library's three time conversions the clock needs: the local time of
+// an instant, the instant of a UTC wall time, and the offset from UTC in
+// force at an instant (seconds east). Windows' C runtime has them under other
+// names and keeps no offset in struct tm: it is the local wall time read as
+// UTC, less the instant.
+#ifdef _WIN32
+bool to_local(const std::time_t* t, std::tm* out) {
+    return localtime_s(out, t) == 0;
+}
+std::time_t from_utc(std::tm* wall) {
+    return _mkgmtime(wall);
+}
+long utc_offset(std::time_t t, const std::tm& local) {
+    std::tm wall = local;
+    return static_cast<long>(_mkgmtime(&wall) - t);
+}
+#else
+bool to_local(const std::time_t* t, std::tm* out) {
+    return localtime_r(t, out) != nullptr;
+}
+std::time_t from_utc(std::tm* wall) {
+    return timegm(wall);
+}
+long utc_offset(std::time_t /*t*/, const std::tm& local) {
+    return local.tm_gmtoff;
+}
+#endif
+
 // Reads exactly `digits` digits at `at` into `value`; advances `at`.
 bool read_digits(std::string_view s, std::size_t& at, int digits, int& value) {
     if (at + digits > s.size()) return false;
@@ -52,7 +80,7 @@ std::array<std::optional<std::time_t>, 2> instants_reading(const std::tm& wall) 
         const std::time_t t = std::mktime(&asked);
         if (t == static_cast<std::time_t>(-1)) continue;
         std::tm back{};
-        if (!localtime_r(&t, &back) || !same_wall(back, wall)) continue;
+        if (!to_local(&t, &back) || !same_wall(back, wall)) continue;
         if (found[0] == t || found[1] == t) continue;
         if (!found[0]) {
             found[0] = t;
@@ -73,12 +101,12 @@ std::optional<std::time_t> across_gap(const std::tm& wall) {
     if (guess == static_cast<std::time_t>(-1)) return std::nullopt;
     const std::time_t day_before = guess - 86400;
     std::tm before{};
-    if (!localtime_r(&day_before, &before)) return std::nullopt;
+    if (!to_local(&day_before, &before)) return std::nullopt;
     // The wall time as if it were UTC, less the offset then.
     std::tm as_utc = wall;
-    const std::time_t wall_utc = timegm(&as_utc);
+    const std::time_t wall_utc = from_utc(&as_utc);
     if (wall_utc == static_cast<std::time_t>(-1)) return std::nullopt;
-    return wall_utc - before.tm_gmtoff;
+    return wall_utc - utc_offset(day_before, before);
 }
 
 } // namespace
@@ -136,7 +164,7 @@ std::optional<DropTime> drop_time(std::string_view s) {
         // The repeated hour: the zone's name says which of the two.
         for (const auto& c : candidates) {
             std::tm local{};
-            localtime_r(&*c, &local);
+            to_local(&*c, &local);
             if (zone_of(local) == named_zone) instant = c;
         }
     } else {
@@ -144,7 +172,7 @@ std::optional<DropTime> drop_time(std::string_view s) {
     }
     if (!instant) return std::nullopt;
     std::tm local{};
-    if (!localtime_r(&*instant, &local)) return std::nullopt;
+    if (!to_local(&*instant, &local)) return std::nullopt;
     const std::string zone = zone_of(local);
     if (!named_zone.empty() && named_zone != zone) return std::nullopt;
     return DropTime{*instant, zone};
@@ -157,7 +185,7 @@ std::string clock_text(const DropTime& drop, double t_s) {
     const auto minute = static_cast<std::time_t>(std::llround(at / 60.0));
     const std::time_t rounded = minute * 60;
     std::tm local{};
-    if (!localtime_r(&rounded, &local)) return "-";
+    if (!to_local(&rounded, &local)) return "-";
     static constexpr std::array<const char*, 7> days{"Sun", "Mon", "Tue", "Wed",
                                                      "Thu", "Fri", "Sat"};
     char text[32];

@@ -7,7 +7,7 @@
 // The drop time is local time in the process's time zone (TZ); the report
 // names that zone. Midnight and the changes of daylight saving time come out
 // as the wall clock shows them, because every instant goes through the time
-// zone database (mktime with tm_isdst = -1, localtime_r).
+// zone database (mktime with tm_isdst = -1, localtime_r; localtime_s on Windows).
 //
 // A drop time typed inside a change of daylight saving time:
 // - in the gap of the spring change (02:30 when clocks jump from 02:00 to

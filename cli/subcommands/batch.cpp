@@ -8,6 +8,7 @@
 #include "kit.hpp"
 #include "option_rules.hpp"
 #include "subcommands.hpp"
+#include "terminal.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -31,12 +33,20 @@ namespace {
 // computed are abandoned, however long they would take.
 [[noreturn]] void stop_batch(AnswerOutput& output, const std::string& program, int signal) {
     const std::size_t written = output.close();
-    if (isatty(STDERR_FILENO)) std::fputs("\r\033[K", stderr); // the count of answers
+    if (is_terminal(stderr)) wipe_line(stderr); // the count of answers
     std::fprintf(stderr, "%sinterrupted by %s: the first %zu answers were written\n",
                  program.c_str(), signal == SIGINT ? "SIGINT" : "SIGTERM", written);
     std::fflush(stderr);
     std::_Exit(128 + signal);
 }
+
+// The scenarios byte for byte: Windows' C runtime would otherwise turn CR LF
+// into LF and stop at a Ctrl+Z (the CSV reader takes CR LF itself).
+#ifdef _WIN32
+constexpr int read_flags = O_RDONLY | O_BINARY;
+#else
+constexpr int read_flags = O_RDONLY;
+#endif
 
 } // namespace
 
@@ -92,10 +102,15 @@ struct Batch final : Subcommand {
         }
         const bool from_stdin = file == "-";
         const std::string source_name = from_stdin ? "standard input" : echo(file);
-        const int fd = from_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY);
+        const int fd = from_stdin ? STDIN_FILENO : ::open(file.c_str(), read_flags);
         if (fd < 0) {
-            // The file's fault, as for a case file `open` cannot read.
-            std::cerr << program << "cannot read " << source_name << ": " << std::strerror(errno)
+            // The file's fault, as for a case file `open` cannot read. Windows
+            // refuses to open a folder at all (EACCES); Linux opens it and
+            // reading says what it is: both say so.
+            std::error_code ec;
+            const int error =
+                errno == EACCES && std::filesystem::is_directory(file, ec) ? EISDIR : errno;
+            std::cerr << program << "cannot read " << source_name << ": " << std::strerror(error)
                       << '\n';
             throw Stopped{exit_failed};
         }

@@ -42,6 +42,15 @@ struct Report final : Subcommand {
                               ": " + why);
         return 0;
     }
+#elif defined(_WIN32)
+    // The report is laid out by the window's Qt code, which this program for
+    // Windows does not carry.
+    int run(const std::string& program) const override {
+        std::cerr << program
+                  << "not available on Windows: the PDF report comes from the window or the "
+                     "page (File, Print)\n";
+        throw Stopped{exit_failed};
+    }
 #else
     int run(const std::string& program) const override {
         std::cerr << program

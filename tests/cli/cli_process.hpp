@@ -76,6 +76,7 @@ class RunningCli {
     // when none is complete within `timeout` or the output has ended.
     std::optional<std::string> read_line(std::chrono::milliseconds timeout);
 
+    // A POSIX signal to the program (not on Windows, which has none).
     void signal(int number);
 
     // Waits for the end; `out` holds what was not read by read_line.
@@ -83,9 +84,15 @@ class RunningCli {
 
   private:
     std::vector<std::string> args_;
+#ifdef _WIN32
+    void* process_ = nullptr; // the process's HANDLE, and those of the two pipes
+    void* in_ = nullptr;
+    void* out_ = nullptr;
+#else
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
+#endif
     std::string pending_;
     TempFile err_;
 };

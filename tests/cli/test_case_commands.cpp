@@ -7,10 +7,11 @@
 #include "cli_process.hpp"
 #include "utf8_text.hpp"
 
+#include "../support/environment.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -446,6 +447,9 @@ TEST_F(CaseDir, SaveOverADirectoryLeavesItWhole) {
 // Saving again replaces the whole file, keeps its permissions and leaves no
 // temporary file beside it.
 TEST_F(CaseDir, SaveReplacesAnExistingCaseWholeAndKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits to keep";
+#endif
     const std::string file = path("case.solmet");
     write_file(file, std::string(100000, 'x'));
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
@@ -514,10 +518,10 @@ class CaseReport : public CaseDir {
     void SetUp() override {
         CaseDir::SetUp();
         if (const char* p = std::getenv("QT_QPA_PLATFORM")) platform_ = p;
-        ::unsetenv("QT_QPA_PLATFORM");
+        solmet::testing::unset_environment("QT_QPA_PLATFORM");
     }
     void TearDown() override {
-        if (platform_) ::setenv("QT_QPA_PLATFORM", platform_->c_str(), 1);
+        if (platform_) solmet::testing::set_environment("QT_QPA_PLATFORM", platform_->c_str());
         CaseDir::TearDown();
     }
 
@@ -532,12 +536,12 @@ class CaseReport : public CaseDir {
         run_json_ = json::parse(o.out);
         std::optional<std::string> old_locale;
         if (const char* l = std::getenv("LC_ALL")) old_locale = l;
-        if (locale) ::setenv("LC_ALL", locale, 1);
+        if (locale) solmet::testing::set_environment("LC_ALL", locale);
         o = run_cli({"report", file, "-o", pdf});
         if (old_locale) {
-            ::setenv("LC_ALL", old_locale->c_str(), 1);
+            solmet::testing::set_environment("LC_ALL", old_locale->c_str());
         } else {
-            ::unsetenv("LC_ALL");
+            solmet::testing::unset_environment("LC_ALL");
         }
         if (o.status == 1 && o.err.find("not available") != std::string::npos) return std::nullopt;
         return o;
@@ -621,6 +625,9 @@ TEST_F(CaseReport, FailedWriteSaysWhy) {
 // command starts without Qt's libraries (they took longer to load than a whole
 // calculation). A solmet-cli without the module says where it looked.
 TEST_F(CaseReport, OtherCommandsStartWithoutQt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no ldd on Windows, and solmet-cli.exe has no Qt at all";
+#endif
     // ldd reads only programs of this machine's architecture; a solmet-cli
     // built for another (run under SOLMET_CLI_EMULATOR) is built without the
     // window, so that no Qt could be linked, and configuring checks it.
@@ -643,8 +650,7 @@ TEST_F(CaseReport, ReportWithoutItsModuleSaysWhereItLooked) {
     const int status = std::system(("'" + alone + "/solmet-cli' report '" + path("case.solmet") +
                                     "' -o '" + second + "' 2> '" + err + "'")
                                        .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(solmet::testing::system_exit_status(status), 1);
     const std::string said = read_file(err);
     EXPECT_NE(said.find("cannot write " + second +
                         ": the report module libsolmet-cli-report.so "

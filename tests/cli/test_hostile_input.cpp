@@ -142,6 +142,9 @@ class CliUnreadable : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(CliUnreadable, IsAFailureThatSaysWhy) {
     const Unreadable& c = GetParam();
+#ifdef _WIN32
+    if (c.in_path) GTEST_SKIP() << "Windows cannot give a folder as a program's standard input";
+#endif
     const Outcome o = run_cli(c.args, {}, nullptr, c.in_path);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
@@ -262,6 +265,9 @@ struct Interruption {
 class CliInterrupted : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(CliInterrupted, WritesTheAnswersDoneAndEndsOnAWholeLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no POSIX signals on Windows (its console's Ctrl+C needs a console)";
+#endif
     const Interruption& c = GetParam();
     RunningCli cli({"batch", "--jobs", "2"});
     for (int i = 0; i < 3; ++i) {
@@ -279,6 +285,9 @@ TEST_P(CliInterrupted, WritesTheAnswersDoneAndEndsOnAWholeLine) {
 }
 
 TEST_P(CliInterrupted, MidChunkLeavesOnlyWholeAnswers) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no POSIX signals on Windows (its console's Ctrl+C needs a console)";
+#endif
     const Interruption& c = GetParam();
     std::string input;
     for (int i = 0; i < 400; ++i)
@@ -307,6 +316,12 @@ class CliClosedPipe : public ::testing::TestWithParam<bool> {};
 // status that is not success, whether SIGPIPE ends it or it sees EPIPE.
 TEST_P(CliClosedPipe, StopsQuietlyWithAFailureStatus) {
     const bool sigpipe_ignored = GetParam();
+#ifdef _WIN32
+    if (!sigpipe_ignored) GTEST_SKIP() << "Windows has no SIGPIPE: a write to a closed pipe fails";
+    const int killed_by_sigpipe = -1;
+#else
+    const int killed_by_sigpipe = 128 + SIGPIPE;
+#endif
     std::string input;
     for (int i = 0; i < 200000; ++i)
         input += "{}\n";
@@ -315,7 +330,7 @@ TEST_P(CliClosedPipe, StopsQuietlyWithAFailureStatus) {
     ASSERT_TRUE(cli.read_line(20s));
     cli.close_output();
     const Outcome o = cli.wait();
-    EXPECT_EQ(o.status, sigpipe_ignored ? 1 : 128 + SIGPIPE);
+    EXPECT_EQ(o.status, sigpipe_ignored ? 1 : killed_by_sigpipe);
     EXPECT_EQ(o.err, "");
 }
 

@@ -1,6 +1,7 @@
 // load, reach and run as one-off commands: the worked examples of the
 // calculator, the numbers handed to the model, and what a failure looks like.
 
+#include "../support/environment.hpp"
 #include "cli_process.hpp"
 #include "main_functions.hpp"
 #include "simd_targets.hpp"
@@ -456,13 +457,13 @@ class SimdTargetVariable {
   public:
     explicit SimdTargetVariable(const std::string& name) {
         if (const char* v = std::getenv("SOLMET_SIMD_TARGET")) old_ = v;
-        ::setenv("SOLMET_SIMD_TARGET", name.c_str(), 1);
+        solmet::testing::set_environment("SOLMET_SIMD_TARGET", name.c_str());
     }
     ~SimdTargetVariable() {
         if (old_)
-            ::setenv("SOLMET_SIMD_TARGET", old_->c_str(), 1);
+            solmet::testing::set_environment("SOLMET_SIMD_TARGET", old_->c_str());
         else
-            ::unsetenv("SOLMET_SIMD_TARGET");
+            solmet::testing::unset_environment("SOLMET_SIMD_TARGET");
     }
 
   private:

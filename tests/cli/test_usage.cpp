@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,5 +236,38 @@ TEST(CliSlope, OutsideItsRangeIsRefusedAsTyped) {
         EXPECT_EQ(run_cli(reach_args({"--slope", typed})).status, 0);
     }
 }
+
+// A file named from the root ("/folder/file", as Unix-style shells pass names
+// on Windows too) is a file, not an option (CLI11 would read "/name" as one
+// on Windows). The file is in the current folder, so that on Windows its name
+// from the root is on the current drive, where the program looks.
+TEST(CliFileNames, ANameFromTheRootIsAFileNotAnOption) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::current_path() / "solmet-cli-test-from-the-root.jsonl";
+    std::ofstream(file, std::ios::binary)
+        << R"({"id": "root", "load_lb": 20, "width_ft": 10, "depth_ft": 1, "velocity_ft_s": 1, )"
+        << R"("misapplication_length_ft": 30, "toxicity_mg_l": 100})" << '\n';
+    const std::string from_root = (file.root_directory() / file.relative_path()).generic_string();
+    ASSERT_TRUE(from_root.starts_with("/")) << from_root;
+    const Outcome o = run_cli({"batch", from_root});
+    fs::remove(file);
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> answers = lines_of(o.out);
+    ASSERT_EQ(answers.size(), 1u) << o.out;
+    EXPECT_EQ(json::parse(answers[0]).at("id"), "root");
+}
+
+#ifdef _WIN32
+// The printable report is laid out by the window's Qt code, which the
+// Windows program does not carry: it says where the report comes from.
+TEST(CliReport, OnWindowsSaysWhereTheReportComesFrom) {
+    const Outcome o = run_cli({"report", "case.solmet", "-o", "report.pdf"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "solmet-cli report: not available on Windows: the PDF report comes from the "
+                     "window or the page (File, Print)\n");
+    EXPECT_FALSE(std::filesystem::exists("report.pdf"));
+}
+#endif
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "clock_time.hpp"
 
+#include "../support/environment.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,24 +13,36 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using namespace solmet::text;
+
+// The zone as the C library reads TZ. Windows' C runtime knows no zone
+// database: its TZ names the standard zone, its offset west of UTC and the
+// daylight zone, with the United States' rules for the changes.
+const char* crt_zone(const char* tz) {
+#ifdef _WIN32
+    if (std::string_view(tz) == "America/Denver") return "MST7MDT";
+    if (std::string_view(tz) == "UTC") return "UTC0";
+#endif
+    return tz;
+}
 
 // The process's time zone for the length of a test, put back after.
 class InZone {
   public:
     explicit InZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) saved = old;
-        setenv("TZ", tz, 1);
+        solmet::testing::set_environment("TZ", crt_zone(tz));
         tzset();
     }
     ~InZone() {
         if (saved) {
-            setenv("TZ", saved->c_str(), 1);
+            solmet::testing::set_environment("TZ", saved->c_str());
         } else {
-            unsetenv("TZ");
+            solmet::testing::unset_environment("TZ");
         }
         tzset();
     }

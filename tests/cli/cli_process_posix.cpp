@@ -60,10 +60,9 @@ pid_t spawn(const std::vector<std::string>& args, const posix_spawn_file_actions
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = emulated ? posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(),
-                                                environ)
-                                 : posix_spawn(&pid, SOLMET_CLI, &actions, &attributes,
-                                               argv.data(), environ);
+    const int spawned =
+        emulated ? posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ)
+                 : posix_spawn(&pid, SOLMET_CLI, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw std::runtime_error("cannot start " SOLMET_CLI);
     return pid;

@@ -21,10 +21,6 @@ namespace solmet::cli {
 
 namespace {
 
-std::string shown(std::string_view text) {
-    return quoted_echo(text);
-}
-
 std::string fixed2(double v) {
     return text::fixed_text(v, 2);
 }
@@ -50,11 +46,11 @@ casefile::Incident read_incident(const std::vector<std::string>& assignments) {
     for (const std::string& a : assignments) {
         const std::size_t eq = a.find('=');
         if (eq == std::string::npos)
-            throw InputProblem("--incident " + shown(a) + " is not KEY=VALUE");
+            throw InputProblem("--incident " + quoted_echo(a) + " is not KEY=VALUE");
         const std::string k = a.substr(0, eq);
         std::string* const text = casefile::incident_text(incident, k);
         if (!text)
-            throw InputProblem("--incident: unknown key " + shown(k) +
+            throw InputProblem("--incident: unknown key " + quoted_echo(k) +
                                " (name, datetime, stream, latitude, longitude, reporter or notes)");
         const std::string value = a.substr(eq + 1);
         if (const auto problem = casefile::incident_text_problem(k, value))
@@ -170,11 +166,11 @@ std::optional<std::string> results_mismatch(const casefile::Case& c, const RunRe
         const std::string stored = it == c.results.end() ? std::string() : it->second;
         if (stored == now) continue;
         if (!differences.empty()) differences += "; ";
-        differences += k + " " + shown(stored) + " stored, " + shown(now) + " now";
+        differences += k + " " + quoted_echo(stored) + " stored, " + quoted_echo(now) + " now";
     }
     if (differences.empty()) return std::nullopt;
     return case_name(path) + ": the results it holds (computed by " +
-           (c.program.empty() ? std::string("an unknown program") : shown(c.program)) +
+           (c.program.empty() ? std::string("an unknown program") : quoted_echo(c.program)) +
            ") differ from those computed now: " + differences;
 }
 

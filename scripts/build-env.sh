@@ -48,7 +48,7 @@ solmet_package_flags() {
 solmet_test_build=build/test
 solmet_configure_test_build() {
   solmet_package_flags
-  cmake -S . -B "$solmet_test_build" -DCMAKE_BUILD_TYPE=Release -DSOLMET_BUILD_BENCH=ON \
+  cmake -S . -B "$solmet_test_build" -DCMAKE_BUILD_TYPE=Release -DSOLMET_BUILD_BENCH=ON -DSOLMET_UNITY_BUILD=ON \
     "${solmet_flags[@]}" "${solmet_launcher[@]}" >/dev/null
 }
 

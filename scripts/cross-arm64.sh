@@ -23,7 +23,7 @@ build=${1:-build/arm64}
 # at build time would start each under qemu for nothing.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-  -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON -DSOLMET_BUILD_BENCH="${SOLMET_ARM64_BENCH:-0}" \
+  -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON -DSOLMET_BUILD_BENCH="${SOLMET_ARM64_BENCH:-0}" -DSOLMET_UNITY_BUILD=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${solmet_launcher[@]}" >/dev/null
 suites=(tests/model/solmet_model_tests tests/text/test_field_text tests/text/test_field_check
   tests/text/test_readable tests/text/test_visible tests/text/test_clock_time

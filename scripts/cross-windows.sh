@@ -6,26 +6,26 @@
 # build/windows/solmet-cli-VERSION-windows-x86_64.zip: the program, the
 # mingw runtime DLLs it loads, the licences of all it holds and a README.
 # Installs what it needs first (SOLMET_WITH_WINDOWS=1 scripts/deps.sh).
-#   scripts/cross-windows.sh [NATIVE_SOLMET_CLI]
-#     (or SOLMET_NATIVE_CLI; default build/test/cli/solmet-cli, built
-#     natively only if missing)
+#   scripts/cross-windows.sh
+# The native answers are those of the shared build's solmet-cli (build/test,
+# brought up to date; see scripts/build-env.sh).
 # Highway and cminpack are built from Debian's sources at the versions the
 # desktop links (scripts/debian-sources.sh), GoogleTest from /usr/src/googletest;
 # all three are staged in build/windows/deps and kept there between runs.
-# Every compiler call goes through ccache (CCACHE_DIR, default build/ccache).
+# Every compiler call goes through ccache (scripts/build-env.sh).
 # SOLMET_LOCK=FILE takes that lock (flock) around each build and each run of
 # the tests, for machines shared with other builds.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
 SOLMET_WITH_WINDOWS=1 bash scripts/deps.sh
+# shellcheck source=build-env.sh
+source scripts/build-env.sh
 
 out=$root/build/windows
 deps=$out/deps
 build=$out/build
-native=${1:-${SOLMET_NATIVE_CLI:-build/test/cli/solmet-cli}}
 jobs=$(nproc)
-export CCACHE_DIR=${CCACHE_DIR:-$root/build/ccache}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
@@ -52,9 +52,6 @@ export WINEPATH
 # A file's name as the Windows program sees it (Z: is wine's drive for /).
 winepath_of() { printf 'Z:%s' "$(realpath "$1")" | tr / '\\'; }
 
-locked() {
-  if [[ -n "${SOLMET_LOCK:-}" ]]; then flock "$SOLMET_LOCK" "$@"; else "$@"; fi
-}
 # The phases and how long each took, printed as they end and again at the end.
 timings=()
 phase_start=$SECONDS
@@ -98,29 +95,39 @@ phase "libraries for mingw"
 suites=(solmet_model_tests test_field_text test_field_check test_readable test_visible
         test_clock_time test_point_distance test_decimal_chars test_case_file test_form_steps
         solmet_cli_tests)
-locked cmake -S . -B "$build" "${cross[@]}" -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON \
+locked cmake -S . -B "$build" "${cross[@]}" -DSOLMET_BUILD_APP=OFF -DBUILD_TESTING=ON -DSOLMET_UNITY_BUILD=ON \
   -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 phase "configure"
 locked cmake --build "$build" -j"$jobs" --target solmet-cli "${suites[@]}"
 phase "build (solmet-cli.exe and suites)"
 
 # --- the suites under wine ---------------------------------------------------
+# Two suites at a time: under wine each runs on one core.
 failed=()
-for suite in "${suites[@]}"; do
+logs=$build/suite-logs
+mkdir -p "$logs"
+run_suite() {
+  local suite=$1 exe log=$logs/$1.log
   exe=$(find "$build/tests" -name "$suite.exe" | head -1)
-  echo "== $suite under wine64"
-  locked "$wine64" "$exe" --gtest_brief=1 || failed+=("$suite")
-done
+  if (cd "$(dirname "$exe")" && "$wine64" "./$suite.exe" --gtest_brief=1) >"$log" 2>&1; then
+    echo "windows: $suite: $(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1 passed/p' "$log" | tr -d '\r')" \
+      "$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1 skipped/p' "$log" | tr -d '\r')"
+  else
+    echo "windows: $suite: FAILED (log: $log)"
+    grep -aE '^\[  FAILED|Failure|error' "$log" | head -n 20
+    return 1
+  fi
+}
+export -f run_suite
+export build logs wine64
+printf '%s\n' "${suites[@]}" | locked xargs -P 2 -I{} bash -c 'run_suite "$1"' _ {} ||
+  failed+=("a suite under wine64 (logs: $logs)")
 phase "suites under wine64"
 
 # --- the answers of solmet-cli.exe against the native solmet-cli -------------
 exe=$build/cli/solmet-cli.exe
-if [[ ! -x $native ]]; then
-  native_build=${native%/cli/solmet-cli}
-  [[ -f $native_build/CMakeCache.txt ]] ||
-    cmake -S . -B "$native_build" -DSOLMET_BUILD_APP=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-  locked cmake --build "$native_build" -j"$jobs" --target solmet-cli
-fi
+solmet_native_cli
+native=$solmet_native
 work=$out/answers
 mkdir -p "$work"
 {

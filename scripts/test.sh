@@ -25,7 +25,7 @@ if [[ "${SOLMET_SANITIZE:-0}" == 1 ]]; then
   build=build/sanitize
   # Line tables are enough for a sanitizer's report to name file and line,
   # at a fraction of the compile and link time of full debug information.
-  extra=(-DSOLMET_SANITIZE=ON -DSOLMET_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  extra=(-DSOLMET_SANITIZE=ON -DSOLMET_BUILD_BENCH=OFF -DSOLMET_UNITY_BUILD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
   targets=(solmet_memory_suites)
   labels=(-L memory)

@@ -4,6 +4,7 @@
 
 #include "cli_process.hpp"
 #include "csv.hpp"
+#include "csv_records.hpp"
 #include "field_text.hpp"
 #include "main_functions.hpp"
 
@@ -170,15 +171,6 @@ TEST(CliBatch, TraceOnlyWhenAskedFor) {
     EXPECT_EQ(traced.at("trace").at("te_s").size(), t.te.size());
 }
 
-std::vector<solmet::cli::CsvRecord> read_csv(const std::string& text) {
-    std::istringstream in(text);
-    solmet::cli::CsvReader reader(in);
-    std::vector<solmet::cli::CsvRecord> records;
-    for (solmet::cli::CsvRecord r; reader.next(r);)
-        records.push_back(r);
-    return records;
-}
-
 // A CSV cell says what the JSON value says: the same text, or a number that
 // reads back (by the form's rule) to the same double.
 void expect_cell_matches(const std::string& cell, const json* value, const std::string& column) {
@@ -239,7 +231,7 @@ TEST(CliBatch, CsvCarriesTheSameAnswersAsJsonLines) {
     EXPECT_EQ(from_csv.status, 1) << from_csv.err;
     EXPECT_EQ(from_json.status, 1) << from_json.err;
 
-    const std::vector<solmet::cli::CsvRecord> records = read_csv(from_csv.out);
+    const std::vector<solmet::cli::CsvRecord> records = solmet::test::csv_records(from_csv.out);
     const std::vector<std::string> answers = lines_of(from_json.out);
     ASSERT_EQ(records.size(), rows.size() + 1) << from_csv.out;
     ASSERT_EQ(answers.size(), rows.size());
@@ -273,7 +265,7 @@ TEST(CliBatch, BrokenCsvRowsAreAnsweredAndTheBatchGoesOn) {
                             "good,20,10,1,1,30,100\n";
     const Outcome o = run_cli({"batch", "--format", "csv"}, csv);
     EXPECT_EQ(o.status, 1);
-    const std::vector<solmet::cli::CsvRecord> records = read_csv(o.out);
+    const std::vector<solmet::cli::CsvRecord> records = solmet::test::csv_records(o.out);
     ASSERT_EQ(records.size(), 5u) << o.out;
     const std::vector<std::string>& header = records[0].fields;
     const auto column = [&](const std::string& name) {

@@ -16,7 +16,7 @@ using solmet::cli::CsvReader;
 using solmet::cli::CsvRecord;
 using Fields = std::vector<std::string>;
 
-struct Expected {
+struct ExpectedRecord {
     Fields fields;
     std::size_t line;
     bool broken = false;
@@ -26,7 +26,7 @@ struct Expected {
 struct ReadCase {
     const char* name;
     std::string text;
-    std::vector<Expected> records;
+    std::vector<ExpectedRecord> records;
 };
 
 class CsvRead : public ::testing::TestWithParam<ReadCase> {};

@@ -5,6 +5,7 @@
 
 #include "cli_process.hpp"
 #include "csv.hpp"
+#include "csv_records.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -170,15 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read /nonexistent/scenarios.jsonl: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<solmet::cli::CsvRecord> read_csv(const std::string& text) {
-    std::istringstream in(text);
-    solmet::cli::CsvReader reader(in);
-    std::vector<solmet::cli::CsvRecord> records;
-    for (solmet::cli::CsvRecord r; reader.next(r);)
-        records.push_back(r);
-    return records;
-}
-
 TEST(CliBatchCsv, IdsThatLookLikeFormulasComeBackAsText) {
     const std::vector<std::pair<std::string, std::string>> ids = {
         {"=1+1", "'=1+1"},
@@ -228,7 +220,7 @@ TEST(CliBatchCsv, IdsThatLookLikeFormulasComeBackAsText) {
         EXPECT_FALSE((u < 0x20 && c != '\n' && c != '\r' && c != '\t') || u == 0x7F)
             << "a raw control character " << int(u);
     }
-    const std::vector<solmet::cli::CsvRecord> records = read_csv(o.out);
+    const std::vector<solmet::cli::CsvRecord> records = solmet::test::csv_records(o.out);
     ASSERT_EQ(records.size(), ids.size() + 1) << o.out;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         EXPECT_EQ(records[i + 1].fields.at(0), ids[i].second);
@@ -244,7 +236,7 @@ TEST(CliBatchCsv, ARowLongerThanTheLimitIsAnErrorAndTheNextRowIsRead) {
                             "good,20,10,1,1,30,100\n";
     const Outcome o = run_cli({"batch", "--format", "csv"}, csv);
     EXPECT_EQ(o.status, 1);
-    const std::vector<solmet::cli::CsvRecord> records = read_csv(o.out);
+    const std::vector<solmet::cli::CsvRecord> records = solmet::test::csv_records(o.out);
     ASSERT_EQ(records.size(), 3u) << o.out.substr(0, 2000);
     const std::string& error = records[1].fields.back();
     EXPECT_NE(error.find("longer than 1 MiB"), std::string::npos) << error;

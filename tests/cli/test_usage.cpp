@@ -160,7 +160,7 @@ Args load_args(Args drop, const std::string& product = "1") {
     return args;
 }
 
-const Args rectangle = {"--shape", "rectangle", "--drop-length", "30", "--drop-width", "10"};
+const Args rectangle_drop = {"--shape", "rectangle", "--drop-length", "30", "--drop-width", "10"};
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, CliUsage,
@@ -185,10 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                   load_args({"--shape", "circle", "--radius", "3", "--drop-length", "3"}),
                   "--drop-length"},
         UsageCase{"DimensionMissing", load_args({"--shape", "ellipse", "--r1", "3"}), "--r2"},
-        UsageCase{"PlaceholderProduct", load_args(rectangle, "0"), "placeholder"},
-        UsageCase{"ProductBeyondCatalogue", load_args(rectangle, "14"), "--product"},
-        UsageCase{"FractionalProductIndex", load_args(rectangle, "1.5"), "--product"},
-        UsageCase{"ProductNameNotExact", load_args(rectangle, "phos-chek mvp-fx"), "--product"},
+        UsageCase{"PlaceholderProduct", load_args(rectangle_drop, "0"), "placeholder"},
+        UsageCase{"ProductBeyondCatalogue", load_args(rectangle_drop, "14"), "--product"},
+        UsageCase{"FractionalProductIndex", load_args(rectangle_drop, "1.5"), "--product"},
+        UsageCase{"ProductNameNotExact", load_args(rectangle_drop, "phos-chek mvp-fx"),
+                  "--product"},
         UsageCase{"RunTakesNoLoad",
                   {"run", "--shape", "circle", "--radius", "3", "--product", "1", "--rate", "3",
                    "--width", "10", "--depth", "1", "--velocity", "1", "--load", "20"},

@@ -65,9 +65,9 @@ TEST(InfluenceResidual, VectorFormGivesOneValuePerElement) {
 // ---------------------------------------------------------------------------
 // Affected length of the starting reach
 
-// Reference reach: 3 m wide, 0.3 m deep, 0.3 m/s, no slope, Ct 100 mg/L.
-constexpr double Bref = 3, Href = 0.3, Uref = 0.3, Ctref = 100000;
-constexpr double Mref = 9071847.4; // 20 lb in mg
+// The starting reach of these tests: 3 m wide, 0.3 m deep, 0.3 m/s, no slope, Ct 100 mg/L.
+constexpr double Bstart = 3, Hstart = 0.3, Ustart = 0.3, Ctstart = 100000;
+constexpr double Mstart = 9071847.4; // 20 lb in mg
 
 // The peaks rest on the vector erf: the tests that read them run on every
 // instruction set.
@@ -76,7 +76,7 @@ SOLMET_PER_TARGET(AffectedLengthOnEveryTarget);
 
 TEST_P(AffectedLengthOnEveryTarget, ReferenceReach) {
     const solmet::AffectedLength r =
-        solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 10, 0, Ctref);
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, 10, 0, Ctstart);
     EXPECT_TRUE(RelNear(r.K, 2.9176, 1e-4));
     EXPECT_TRUE(RelNear(r.L0, 100.80, 1e-4));
     EXPECT_TRUE(RelNear(r.Lp, 87.862, 1e-4));
@@ -89,22 +89,22 @@ TEST_P(AffectedLengthOnEveryTarget, ReferenceReach) {
 
     // The quantities on the way: P0 = (U L0/K)^2/(4 pi) below 10, so the scan runs,
     // and its crossing gives P1.
-    const double P0 = std::pow(Uref * r.L0 / r.K, 2) / (4 * pi);
+    const double P0 = std::pow(Ustart * r.L0 / r.K, 2) / (4 * pi);
     EXPECT_TRUE(RelNear(P0, 8.5484, 1e-4));
-    const double Ctp = Ctref * Bref * Href * r.K / (Mref * Uref);
+    const double Ctp = Ctstart * Bstart * Hstart * r.K / (Mstart * Ustart);
     EXPECT_TRUE(RelNear(Ctp, 0.096484, 1e-4));
-    const double P1 = r.Lp * Uref / r.K;
+    const double P1 = r.Lp * Ustart / r.K;
     EXPECT_TRUE(RelNear(P1, 9.0343, 1e-4));
     EXPECT_NEAR(solmet::ade_influence_length(P1, Ctp), 0.0, 1e-6);
     // L0 is the load over the cross-section at the toxicity value.
-    EXPECT_DOUBLE_EQ(r.L0, Mref / (Bref * Href * Ctref));
+    EXPECT_DOUBLE_EQ(r.L0, Mstart / (Bstart * Hstart * Ctstart));
 }
 
 TEST(AffectedLength, ToxicityValueAboveTheSlugConcentrationGivesNoLength) {
     // Ls = 1000 m: C0 about 10079.8 mg/m^3, below Ct.
     const solmet::AffectedLength r =
-        solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 1000, 0, Ctref);
-    EXPECT_TRUE(RelNear(Mref / (Bref * Href * 1000), 10079.8, 1e-4));
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, 1000, 0, Ctstart);
+    EXPECT_TRUE(RelNear(Mstart / (Bstart * Hstart * 1000), 10079.8, 1e-4));
     EXPECT_EQ(r.Ld, 0.0);
     EXPECT_TRUE(RelNear(r.Lp, 87.862, 1e-4));
     EXPECT_TRUE(RelNear(r.L0, 100.80, 1e-4));
@@ -114,9 +114,9 @@ TEST(AffectedLength, ToxicityValueAboveTheSlugConcentrationGivesNoLength) {
 TEST(AffectedLength, ToxicityValueEqualToTheSlugConcentrationGivesNoLength) {
     // Ct = C0 exactly (not strictly below): no affected length.
     const double Ls = 10;
-    const double C0 = Mref / (Bref * Href * Ls);
+    const double C0 = Mstart / (Bstart * Hstart * Ls);
     const solmet::AffectedLength r =
-        solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, Ls, 0, C0);
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, Ls, 0, C0);
     EXPECT_EQ(r.Ld, 0.0);
     EXPECT_GT(r.Lp, 0.0);
 }
@@ -124,7 +124,7 @@ TEST(AffectedLength, ToxicityValueEqualToTheSlugConcentrationGivesNoLength) {
 TEST(AffectedLength, ZeroLoadIsTheFatalConditionAndSaysSo) {
     // The fatal condition, told as what it is: nothing reached the stream.
     try {
-        solmet::SOLMET_affectedlength(0, Bref, Href, Uref, 10, 0, Ctref);
+        solmet::SOLMET_affectedlength(0, Bstart, Hstart, Ustart, 10, 0, Ctstart);
         FAIL() << "a load of 0 must end in the fatal condition";
     } catch (const solmet::ZeroLoadError& e) {
         EXPECT_STREQ(e.what(), solmet::ZeroLoadError::text());
@@ -135,9 +135,9 @@ TEST(AffectedLength, ZeroLoadIsTheFatalConditionAndSaysSo) {
     }
     // It is the fatal condition, and a model error like the others for
     // front ends that catch those.
-    EXPECT_THROW(solmet::SOLMET_affectedlength(0, Bref, Href, Uref, 10, 0, Ctref),
+    EXPECT_THROW(solmet::SOLMET_affectedlength(0, Bstart, Hstart, Ustart, 10, 0, Ctstart),
                  solmet::FatalModelError);
-    EXPECT_THROW(solmet::SOLMET_affectedlength(0, Bref, Href, Uref, 10, 0, Ctref),
+    EXPECT_THROW(solmet::SOLMET_affectedlength(0, Bstart, Hstart, Ustart, 10, 0, Ctstart),
                  solmet::ModelError);
     // No message of the condition promises an end the program never makes.
     for (const char* text : {solmet::FatalModelError::text(), solmet::ZeroLoadError::text()})
@@ -153,7 +153,8 @@ struct BranchCase {
 };
 
 TEST(AffectedLength, BothBranchesOfThePecletSearchFindTheRoot) {
-    const double K = solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 10, 0, Ctref).K;
+    const double K =
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, 10, 0, Ctstart).K;
     const BranchCase cases[] = {
         // P0 = 1/(4 pi Ctp^2) above 10: the solve from P0.
         {"solve branch, P0 about 31.8", 0.05, 10, 1e3},
@@ -168,15 +169,15 @@ TEST(AffectedLength, BothBranchesOfThePecletSearchFindTheRoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const double M = Ctref * Bref * Href * K / (c.Ctp * Uref);
+        const double M = Ctstart * Bstart * Hstart * K / (c.Ctp * Ustart);
         const double P0 = 1 / (4 * pi * c.Ctp * c.Ctp);
         if (c.Ctp > 0.0892062 && c.Ctp < 0.091463) {
             EXPECT_LE(P0, 10);
         }
         const solmet::AffectedLength r =
-            solmet::SOLMET_affectedlength(M, Bref, Href, Uref, 10, 0, Ctref);
+            solmet::SOLMET_affectedlength(M, Bstart, Hstart, Ustart, 10, 0, Ctstart);
         EXPECT_DOUBLE_EQ(r.K, K);
-        const double P1 = r.Lp * Uref / K;
+        const double P1 = r.Lp * Ustart / K;
         EXPECT_GT(P1, c.P1_low);
         EXPECT_LT(P1, c.P1_high);
         // P1 is the root: the peak there equals the threshold (the scan's
@@ -188,12 +189,13 @@ TEST(AffectedLength, BothBranchesOfThePecletSearchFindTheRoot) {
 TEST(AffectedLength, ThresholdAboveTheScanTakesTheSolveBelowItsRange) {
     // Ctp above 2419.83: no crossing in 1e-4..10; P1 comes from the solve
     // started at P0 = 1/(4 pi Ctp^2), far below the scan.
-    const double K = solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 10, 0, Ctref).K;
+    const double K =
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, 10, 0, Ctstart).K;
     const double Ctp = 3000;
-    const double M = Ctref * Bref * Href * K / (Ctp * Uref);
+    const double M = Ctstart * Bstart * Hstart * K / (Ctp * Ustart);
     const solmet::AffectedLength r =
-        solmet::SOLMET_affectedlength(M, Bref, Href, Uref, 10, 0, Ctref);
-    const double P1 = r.Lp * Uref / K;
+        solmet::SOLMET_affectedlength(M, Bstart, Hstart, Ustart, 10, 0, Ctstart);
+    const double P1 = r.Lp * Ustart / K;
     EXPECT_GT(P1, 0);
     EXPECT_LT(P1, 1e-4);
     EXPECT_EQ(r.Ld, 0.0); // so small a load stays below Ct
@@ -204,8 +206,8 @@ TEST(AffectedLength, EveryPeakBelowTheThresholdGivesTheFirstExaminedDistance) {
     // first examined distance 0.99 x base: Ld = x_0 exactly.
     const double Ls = 100;
     const solmet::AffectedLength r =
-        solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, Ls, 0, Ctref);
-    ASSERT_LT(Ctref, Mref / (Bref * Href * Ls));
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, Ls, 0, Ctstart);
+    ASSERT_LT(Ctstart, Mstart / (Bstart * Hstart * Ls));
     const double base = r.Lp > Ls ? r.Lp : Ls;
     EXPECT_EQ(base, Ls);
     EXPECT_EQ(r.Ld, base * (1 + 0.01 * (0.0 - 1)));
@@ -217,12 +219,12 @@ TEST(AffectedLength, LengthLiesBetweenTheFirstAndLastUsedDistances) {
     struct Case {
         double M, Ls;
     };
-    for (const Case c : {Case{Mref, 10}, Case{Mref, 50}, Case{Mref, 95}, Case{5 * Mref, 200},
-                         Case{0.3 * Mref, 1}}) {
+    for (const Case c : {Case{Mstart, 10}, Case{Mstart, 50}, Case{Mstart, 95},
+                         Case{5 * Mstart, 200}, Case{0.3 * Mstart, 1}}) {
         SCOPED_TRACE("M = " + std::to_string(c.M) + ", Ls = " + std::to_string(c.Ls));
         const solmet::AffectedLength r =
-            solmet::SOLMET_affectedlength(c.M, Bref, Href, Uref, c.Ls, 0, Ctref);
-        ASSERT_LT(Ctref, c.M / (Bref * Href * c.Ls));
+            solmet::SOLMET_affectedlength(c.M, Bstart, Hstart, Ustart, c.Ls, 0, Ctstart);
+        ASSERT_LT(Ctstart, c.M / (Bstart * Hstart * c.Ls));
         const double base = r.Lp > c.Ls ? r.Lp : c.Ls;
         EXPECT_GE(r.Ld, base * 0.99 * (1 - 1e-15));
         EXPECT_LE(r.Ld, base * 1.97 * (1 + 1e-15));
@@ -234,7 +236,8 @@ TEST(AffectedLength, LargerLoadReachesFurther) {
     for (double factor : {0.5, 1.0, 2.0, 4.0}) {
         SCOPED_TRACE("load factor " + std::to_string(factor));
         const double Ld =
-            solmet::SOLMET_affectedlength(factor * Mref, Bref, Href, Uref, 10, 0, Ctref).Ld;
+            solmet::SOLMET_affectedlength(factor * Mstart, Bstart, Hstart, Ustart, 10, 0, Ctstart)
+                .Ld;
         EXPECT_GT(Ld, previous);
         previous = Ld;
     }
@@ -263,18 +266,18 @@ TEST_P(SlugPeakBounds, SameAsEverySample) {
 }
 
 const PeakCase peak_cases[] = {
-        {"reference reach, first distance", 0.99 * 87.862, 1.008e6, 0.3, 2.9176, 10},
-        {"reference reach, last distance", 1.98 * 87.862, 1.008e6, 0.3, 2.9176, 10},
-        {"inside the initial slug: b rises then falls", 0.99 * 1000, 1e4, 0.3, 2.9, 1000},
-        {"at the upstream quarter of the slug", 250, 1e4, 0.3, 2.9, 1000},
-        {"narrow cloud, large Peclet number", 5e4, 3e5, 1.5, 0.2, 30},
-        {"wide cloud, small Peclet number", 2, 1e5, 0.01, 50, 1},
-        {"point-like slug", 100, 1e6, 0.3, 3, 1e-9},
-        {"no slug length", 100, 1e6, 0.3, 3, 0},
-        {"zero concentration", 100, 0, 0.3, 3, 10},
-        {"NaN dispersion", 100, 1e6, 0.3, nan, 10},
-        {"NaN distance", nan, 1e6, 0.3, 3, 10},
-        {"zero distance", 0, 1e6, 0.3, 3, 10}};
+    {"reference reach, first distance", 0.99 * 87.862, 1.008e6, 0.3, 2.9176, 10},
+    {"reference reach, last distance", 1.98 * 87.862, 1.008e6, 0.3, 2.9176, 10},
+    {"inside the initial slug: b rises then falls", 0.99 * 1000, 1e4, 0.3, 2.9, 1000},
+    {"at the upstream quarter of the slug", 250, 1e4, 0.3, 2.9, 1000},
+    {"narrow cloud, large Peclet number", 5e4, 3e5, 1.5, 0.2, 30},
+    {"wide cloud, small Peclet number", 2, 1e5, 0.01, 50, 1},
+    {"point-like slug", 100, 1e6, 0.3, 3, 1e-9},
+    {"no slug length", 100, 1e6, 0.3, 3, 0},
+    {"zero concentration", 100, 0, 0.3, 3, 10},
+    {"NaN dispersion", 100, 1e6, 0.3, nan, 10},
+    {"NaN distance", nan, 1e6, 0.3, 3, 10},
+    {"zero distance", 0, 1e6, 0.3, 3, 10}};
 SOLMET_PER_TARGET_CASES(SlugPeakBounds, peak_cases);
 
 TEST_P(AffectedLengthOnEveryTarget, SlugPeakSameAsEverySampleOverWideRanges) {
@@ -294,19 +297,19 @@ TEST(AffectedLength, NoDispersionFormulaFlowsThroughAsNan) {
     // 0.5 m wide, 0.1 m deep, 0.01 m/s: K is not a number, and so are the lengths
     // derived from it; nothing is thrown here.
     solmet::AffectedLength r{};
-    ASSERT_NO_THROW(r = solmet::SOLMET_affectedlength(4.5e6, 0.5, 0.1, 0.01, 3, 0, Ctref));
+    ASSERT_NO_THROW(r = solmet::SOLMET_affectedlength(4.5e6, 0.5, 0.1, 0.01, 3, 0, Ctstart));
     EXPECT_TRUE(std::isnan(r.K));
     EXPECT_TRUE(std::isnan(r.Lp));
 }
 
 TEST(AffectedLength, SlopeChangesTheShearVelocityAndSoK) {
     const solmet::AffectedLength flat =
-        solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 10, 0, Ctref);
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, 10, 0, Ctstart);
     const solmet::AffectedLength sloped =
-        solmet::SOLMET_affectedlength(Mref, Bref, Href, Uref, 10, 0.001, Ctref);
-    const double us = solmet::estimate_shear_velocity(Bref, Href, Uref, 0.001, 0.04, 0.125);
-    EXPECT_DOUBLE_EQ(sloped.K,
-                     solmet::weighted_dispersion(solmet::computeK(Bref, Href, Uref, us).row(0)));
+        solmet::SOLMET_affectedlength(Mstart, Bstart, Hstart, Ustart, 10, 0.001, Ctstart);
+    const double us = solmet::estimate_shear_velocity(Bstart, Hstart, Ustart, 0.001, 0.04, 0.125);
+    EXPECT_DOUBLE_EQ(
+        sloped.K, solmet::weighted_dispersion(solmet::computeK(Bstart, Hstart, Ustart, us).row(0)));
     EXPECT_NE(sloped.K, flat.K);
     EXPECT_EQ(sloped.L0, flat.L0);
 }

@@ -3,6 +3,7 @@
 // percentiles, a fixed range giving the single run bit for bit, failed samples
 // counted by reason, and results that do not depend on the thread count.
 
+#include "test_support.hpp"
 #include "uncertainty_range.hpp"
 
 #include <gtest/gtest.h>
@@ -409,7 +410,7 @@ TEST_P(BadRanges, RefusedNamingTheInputAndUnit) {
     }
 }
 
-const double nan = std::nan("");
+using solmet::test::nan;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRanges,

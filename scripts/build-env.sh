@@ -60,3 +60,31 @@ solmet_native_cli() {
   locked cmake --build "$solmet_test_build" -j 2 --target solmet-cli >/dev/null
   solmet_native=$solmet_test_build/cli/solmet-cli
 }
+
+# Runs test executables under an emulator (qemu-user, wine), two at a time:
+# under emulation each runs on one core. Each suite's output goes to
+# LOG_DIR/NAME.log and one line says what it gave; returns non-zero when any
+# failed.
+#   solmet_run_suites LABEL LOG_DIR "EMULATOR COMMAND" EXECUTABLE...
+solmet_run_suites() {
+  local label=$1 logs=$2 emulator=$3
+  shift 3
+  mkdir -p "$logs"
+  solmet_run_suite() {
+    local exe=$1 name log
+    name=$(basename "$exe")
+    log=$logs/${name%.exe}.log
+    if (cd "$(dirname "$exe")" && $emulator "./$name" --gtest_brief=1) >"$log" 2>&1; then
+      echo "$label: ${name%.exe}:" \
+        "$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1 passed/p')" \
+        "$(tr -d '\r' <"$log" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1 skipped/p')"
+    else
+      echo "$label: ${name%.exe}: FAILED (log: $log)"
+      tr -d '\r' <"$log" | grep -aE '^\[  FAILED|Failure|error' | head -n 20
+      return 1
+    fi
+  }
+  export -f solmet_run_suite
+  export label logs emulator
+  printf '%s\n' "$@" | locked xargs -P 2 -I{} bash -c 'solmet_run_suite "$1"' _ {}
+}

@@ -40,26 +40,9 @@ emulator="qemu-aarch64 -L /"
 run_arm64() { $emulator "$@"; }
 export SOLMET_CLI_EMULATOR=$emulator
 
-# Two suites at a time: under qemu each runs on one core.
 echo "== the suites under qemu-aarch64"
-logs=$build/suite-logs
-mkdir -p "$logs"
-run_suite() {
-  local exe=$1 log=$2/${1##*/}.log
-  if (cd "$(dirname "$exe")" && $emulator "./${exe##*/}" --gtest_brief=1) >"$log" 2>&1; then
-    echo "arm64: ${exe##*/}: $(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1 passed/p' "$log")" \
-      "$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1 skipped/p' "$log")"
-  else
-    echo "arm64: ${exe##*/}: FAILED (log: $log)"
-    grep -E '^\[  FAILED|Failure|error' "$log" | head -n 20
-    return 1
-  fi
-}
-export -f run_suite
-export emulator
 status=0
-printf '%s\n' "${suites[@]/#/$build/}" | locked xargs -P 2 -I{} bash -c 'run_suite "$1" "$2"' _ {} "$logs" ||
-  status=1
+solmet_run_suites arm64 "$build/suite-logs" "$emulator" "${suites[@]/#/$build/}" || status=1
 
 echo "== worked examples and a batch: arm64 against native"
 solmet_native_cli

@@ -102,26 +102,11 @@ locked cmake --build "$build" -j"$jobs" --target solmet-cli "${suites[@]}"
 phase "build (solmet-cli.exe and suites)"
 
 # --- the suites under wine ---------------------------------------------------
-# Two suites at a time: under wine each runs on one core.
 failed=()
-logs=$build/suite-logs
-mkdir -p "$logs"
-run_suite() {
-  local suite=$1 exe log=$logs/$1.log
-  exe=$(find "$build/tests" -name "$suite.exe" | head -1)
-  if (cd "$(dirname "$exe")" && "$wine64" "./$suite.exe" --gtest_brief=1) >"$log" 2>&1; then
-    echo "windows: $suite: $(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\./\1 passed/p' "$log" | tr -d '\r')" \
-      "$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1 skipped/p' "$log" | tr -d '\r')"
-  else
-    echo "windows: $suite: FAILED (log: $log)"
-    grep -aE '^\[  FAILED|Failure|error' "$log" | head -n 20
-    return 1
-  fi
-}
-export -f run_suite
-export build logs wine64
-printf '%s\n' "${suites[@]}" | locked xargs -P 2 -I{} bash -c 'run_suite "$1"' _ {} ||
-  failed+=("a suite under wine64 (logs: $logs)")
+exes=()
+for suite in "${suites[@]}"; do exes+=("$(find "$build/tests" -name "$suite.exe" | head -1)"); done
+solmet_run_suites windows "$build/suite-logs" "$wine64" "${exes[@]}" ||
+  failed+=("a suite under wine64 (logs: $build/suite-logs)")
 phase "suites under wine64"
 
 # --- the answers of solmet-cli.exe against the native solmet-cli -------------

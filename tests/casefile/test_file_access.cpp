@@ -3,6 +3,7 @@
 // or makes a new one, and never the file being read.
 
 #include "file_access.hpp"
+#include "file_test_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,24 +33,14 @@ using solmet::casefile::OutputRules;
 using solmet::casefile::read_case_file;
 using solmet::casefile::write_output;
 
-const std::string a_case = R"({"format": "solmet-case", "version": 1, "program": "SOLMET 1"})";
-
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using solmet::test::a_case;
+using solmet::test::contents;
 
 // A directory of the test's own, with the odd files a user can name.
 class Files : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("solmet-files-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = solmet::test::fresh_test_dir();
         std::ofstream(dir / "case.solmet") << a_case;
         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
         fs::create_symlink("loop-b", dir / "loop-a");

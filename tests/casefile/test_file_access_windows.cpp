@@ -5,6 +5,7 @@
 // symbolic link loops, are test_file_access.cpp's.)
 
 #include "file_access.hpp"
+#include "file_test_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +29,14 @@ using solmet::casefile::OutputRules;
 using solmet::casefile::read_case_file;
 using solmet::casefile::write_output;
 
-const std::string a_case = R"({"format": "solmet-case", "version": 1, "program": "SOLMET 1"})";
-
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using solmet::test::a_case;
+using solmet::test::contents;
 
 // A folder of the test's own, with a case, a hard link to it and a folder.
 class Files : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("solmet-files-" + std::to_string(_getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = solmet::test::fresh_test_dir();
         std::ofstream(dir / "case.solmet", std::ios::binary) << a_case;
         fs::create_hard_link(dir / "case.solmet", dir / "hard.solmet");
         fs::create_directory(dir / "folder");
@@ -167,12 +158,15 @@ TEST_F(Files, AFailedWriteSaysWhyAndLeavesNothing) {
 
 // Names are UTF-8 and reach Windows as such, whatever the code page.
 TEST_F(Files, NamesAreUtf8) {
-    const std::string name = path("r\xC3\xAD"
-                                  "o-\xE6\xB2\xB3.solmet"); // río-河
+    // The name's bytes made here from a wide path: a narrow path's bytes
+    // would be read in the ANSI code page, not as UTF-8.
+    const fs::path file = dir / fs::u8path("r\xC3\xAD"
+                                           "o-\xE6\xB2\xB3.solmet"); // río-河
+    const std::u8string utf8 = file.u8string();
+    const std::string name(utf8.begin(), utf8.end());
     write_output(output_target(name), a_case);
     EXPECT_EQ(read_case_file(name).program, "SOLMET 1");
-    EXPECT_TRUE(fs::exists(dir / fs::u8path("r\xC3\xAD"
-                                            "o-\xE6\xB2\xB3.solmet")));
+    EXPECT_TRUE(fs::exists(file));
 }
 
 } // namespace

@@ -464,6 +464,9 @@ TEST_F(CaseDir, SaveReplacesAnExistingCaseWholeAndKeepsItsPermissions) {
 // Saving through a symbolic link replaces the file it points to and keeps the
 // link, as an editor's save does.
 TEST_F(CaseDir, SaveThroughALinkReplacesTheFileItPointsTo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a symbolic link needs a privilege on Windows, and wine makes none";
+#endif
     const std::string real = path("real.solmet");
     const std::string link = path("link.solmet");
     write_file(real, "old");

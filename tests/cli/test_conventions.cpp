@@ -41,7 +41,8 @@ TEST(CliStreams, DashIsStandardInputAndOutput) {
     // report -o - writes the PDF itself on standard output, no file named "-".
     ASSERT_FALSE(fs::exists("-"));
     const Outcome pdf = run_cli({"report", file.path(), "-o", "-"});
-    if (pdf.status != 0 && pdf.err.find("without the window") != std::string::npos)
+    if (pdf.status != 0 && (pdf.err.find("without the window") != std::string::npos ||
+                            pdf.err.find("not available on Windows") != std::string::npos))
         GTEST_SKIP() << "solmet-cli built without the report module";
     EXPECT_EQ(pdf.status, 0) << pdf.err;
     EXPECT_EQ(pdf.out.rfind("%PDF-", 0), 0u) << pdf.out.substr(0, 40);

@@ -21,7 +21,18 @@ using namespace solmet::text;
 
 // The zone as the C library reads TZ. Windows' C runtime knows no zone
 // database: its TZ names the standard zone, its offset west of UTC and the
-// daylight zone, with the United States' rules for the changes.
+// daylight zone, with fixed rules for the changes; and wine's runtime, under
+// which the Windows suites run, cuts the names to two letters and keeps no
+// daylight time at all. There the rows of a zone with daylight time are
+// skipped and zone names are not compared: what a Windows user sees follows
+// the system's own zone, which a test cannot set. The UTC rows' arithmetic
+// is checked everywhere.
+#ifdef _WIN32
+constexpr bool tz_has_zone_rules = false;
+#else
+constexpr bool tz_has_zone_rules = true;
+#endif
+
 const char* crt_zone(const char* tz) {
 #ifdef _WIN32
     if (std::string_view(tz) == "America/Denver") return "MST7MDT";
@@ -66,10 +77,12 @@ std::ostream& operator<<(std::ostream& out, const ClockCase& c) {
 class ClockText : public testing::TestWithParam<ClockCase> {};
 TEST_P(ClockText, ReadsTheWallClock) {
     const ClockCase& c = GetParam();
+    if (!tz_has_zone_rules && std::string_view(c.zone) != "UTC")
+        GTEST_SKIP() << "TZ holds no daylight-saving rules in this C runtime";
     InZone zone(c.zone);
     const auto drop = drop_time(c.drop);
     ASSERT_TRUE(drop);
-    EXPECT_EQ(drop->zone, c.drop_zone);
+    if (tz_has_zone_rules) EXPECT_EQ(drop->zone, c.drop_zone);
     EXPECT_EQ(clock_text(*drop, c.t_s), c.expected);
 }
 constexpr double h = 3600;
@@ -106,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The instants themselves: elapsed time is real time, whatever the clocks do.
 TEST(DropTime, InstantsAcrossTheChanges) {
+    if (!tz_has_zone_rules) GTEST_SKIP() << "TZ holds no daylight-saving rules in this C runtime";
     InZone zone("America/Denver");
     const auto before_spring = drop_time("2026-03-08 01:00");
     const auto after_spring = drop_time("2026-03-08 03:00");

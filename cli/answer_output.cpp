@@ -2,9 +2,26 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 namespace solmet::cli {
 
 namespace {
+
+// The error of the write that just failed. Windows tells of a pipe whose
+// reader has gone with ERROR_NO_DATA, which not every C runtime turns into
+// EPIPE (wine's says EINVAL); it is the same event as SIGPIPE's on Linux.
+int write_error() {
+#ifdef _WIN32
+    const DWORD error = GetLastError();
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return EPIPE;
+#endif
+    return errno;
+}
 
 using Clock = std::chrono::steady_clock;
 constexpr auto flush_period = std::chrono::seconds(1);
@@ -48,7 +65,7 @@ void AnswerOutput::write(std::string_view lines, std::size_t answers) {
         held_.clear();
         if (!out_) {
             failed_ = true;
-            error_ = errno;
+            error_ = write_error();
         }
     }
 }
@@ -63,7 +80,7 @@ void AnswerOutput::flush_locked() {
     unflushed_ = false;
     if (!out_) {
         failed_ = true;
-        error_ = errno;
+        error_ = write_error();
     }
 }
 

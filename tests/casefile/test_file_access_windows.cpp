@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <process.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +93,8 @@ class OutputTargets : public Files, public ::testing::WithParamInterface<Target>
 TEST_P(OutputTargets, OnlyADiskFileOrANewNameIsReplaced) {
     const Target& t = GetParam();
     const std::string n = t.name;
+    if (n == "CON" && GetConsoleWindow() == nullptr)
+        GTEST_SKIP() << "CON is the console, and this process has none";
     const std::string name = n == "NUL" || n == "CON" || n == "-" ? n : path(t.name);
     OutputRules rules;
     if (*t.input) rules.input = path(t.input);

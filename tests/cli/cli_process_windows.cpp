@@ -77,9 +77,22 @@ HANDLE spawn(const std::vector<std::string>& args, HANDLE in, HANDLE out, HANDLE
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                        &pi))
-        throw std::runtime_error("cannot start " SOLMET_CLI);
+    // Under wine, with another suite running beside, a start now and then
+    // fails at once and succeeds when tried again: three tries before the
+    // test fails, and the system's error code in the message.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &si, &pi)) {
+            error = 0;
+            break;
+        }
+        error = GetLastError();
+        Sleep(200);
+    }
+    if (error != 0)
+        throw std::runtime_error("cannot start " SOLMET_CLI " (Windows error " +
+                                 std::to_string(error) + ")");
     CloseHandle(pi.hThread);
     return pi.hProcess;
 }

@@ -1,5 +1,6 @@
 #include "answers.hpp"
 
+#include "field_answers.hpp"
 #include "field_text.hpp"
 #include "profile.hpp"
 #include "readable.hpp"
@@ -49,6 +50,8 @@ void put_stream(Json& j, const Stream& s) {
     j[key::depth] = s.depth;
     j[key::velocity] = s.velocity;
     if (s.slope_pct) j[key::slope] = *s.slope_pct;
+    if (s.q_ratio) j[key::q_ratio] = *s.q_ratio;
+    if (s.mean_annual_flow_cfs) j[key::mean_annual_flow] = *s.mean_annual_flow_cfs;
 }
 
 void put_reach_results(Json& j, const ReachResult& out, bool with_trace) {
@@ -135,6 +138,7 @@ Json reach_json(const ReachInputs& in, const ReachResult& out, bool with_trace) 
     j[key::toxicity] = in.toxicity;
     put_stream(j, in.stream);
     put_reach_results(j, out, with_trace);
+    j[key::field_estimate] = field_estimate_json(stream_field_estimate(in.stream, out.trace));
     return j;
 }
 
@@ -143,6 +147,7 @@ Json run_json(const RunInputs& in, const RunResult& out, bool with_trace) {
     put_load_step(j, in.load, out.load);
     put_stream(j, in.stream);
     put_reach_results(j, out.reach, with_trace);
+    j[key::field_estimate] = field_estimate_json(stream_field_estimate(in.stream, out.reach.trace));
     return j;
 }
 

@@ -38,6 +38,7 @@ inline constexpr const char* reach_extended = "reach_extended";
 inline constexpr const char* trace = "trace";
 inline constexpr const char* notes = "notes"; // list of sentences on how the result was reached
 inline constexpr const char* error = "error";
+inline constexpr const char* field_estimate = "field_estimate"; // beside the model: Jobson 1996
 } // namespace key
 
 // Every key an output line can hold except the trace, in the order the JSON

@@ -192,6 +192,23 @@ LoadInputs parse_load(const json& record, Shape shape, const InputNamer& name) {
     return in;
 }
 
+// Q/Qa or the mean annual discharge, for the field relation: each a finite
+// number above 0, and not both, since one gives the other.
+void read_mean_flow_inputs(Stream& s, const json& record, const InputNamer& name) {
+    const auto positive = [&](const char* k, const char* what) {
+        std::optional<double> v = optional_number(record, k, name);
+        if (v && !(std::isfinite(*v) && *v > 0))
+            throw InputOutOfRange(name(k) + " must be a finite number" + what +
+                                  " greater than 0, not " + shown(typed(record, k)));
+        return v;
+    };
+    s.q_ratio = positive(key::q_ratio, "");
+    s.mean_annual_flow_cfs = positive(key::mean_annual_flow, " of cfs");
+    if (s.q_ratio && s.mean_annual_flow_cfs)
+        throw InputProblem("give " + name(key::q_ratio) + " or " + name(key::mean_annual_flow) +
+                           ", not both: the one gives the other");
+}
+
 Stream parse_stream(const json& record, const InputNamer& name) {
     Stream s;
     s.width = number(record, key::width, name);
@@ -210,6 +227,7 @@ Stream parse_stream(const json& record, const InputNamer& name) {
                                                                ? typed.get_ref<const std::string&>()
                                                                : typed.dump()));
     }
+    read_mean_flow_inputs(s, record, name);
     return s;
 }
 
@@ -221,7 +239,8 @@ bool known_key(const std::string& k) {
     const auto in = [&](const Keys& keys) {
         return std::any_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; });
     };
-    return k == key::id || k == key::slope || in(stream_keys) || in(reach_only) || in(drop_only);
+    return k == key::id || k == key::slope || k == key::q_ratio || k == key::mean_annual_flow ||
+           in(stream_keys) || in(reach_only) || in(drop_only);
 }
 
 } // namespace
@@ -363,6 +382,12 @@ Scenario read_scenario(const json& record) {
         }
     }
     return read_reach_inputs(record, key_as_is);
+}
+
+Stream read_mean_flow(const json& record, const InputNamer& name) {
+    Stream s;
+    read_mean_flow_inputs(s, record, name);
+    return s;
 }
 
 } // namespace solmet::cli

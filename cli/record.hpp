@@ -35,6 +35,8 @@ inline constexpr const char* velocity = "velocity_ft_s";
 inline constexpr const char* misapplication_length = "misapplication_length_ft";
 inline constexpr const char* slope = "slope_pct";
 inline constexpr const char* toxicity = "toxicity_mg_l";
+inline constexpr const char* q_ratio = "q_ratio";
+inline constexpr const char* mean_annual_flow = "mean_annual_flow_cfs";
 } // namespace key
 
 // The inputs cannot make a scenario: a key missing, a value that is not a
@@ -75,6 +77,11 @@ std::vector<const char*> dimension_keys(Shape shape);
 // The shape a record names, in any case; a dimension of another shape given
 // as well is refused. Throws InputProblem.
 Shape read_shape(const nlohmann::json& record, const InputNamer& name);
+
+// Q/Qa or the mean annual discharge of a record (the stream's q_ratio and
+// mean_annual_flow_cfs, the rest left as they are). Throws as
+// read_reach_inputs does for them.
+Stream read_mean_flow(const nlohmann::json& record, const InputNamer& name);
 
 using Scenario = std::variant<ReachInputs, RunInputs>;
 

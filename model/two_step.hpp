@@ -56,6 +56,11 @@ struct Stream {
     double depth = 0;    // ft
     double velocity = 0; // ft/s
     std::optional<double> slope_pct;
+    // For the field relation's check of the model (field_reach.hpp), at most
+    // one of: the discharge over the mean annual discharge, Q/Qa, or the mean
+    // annual discharge at the drop (cfs). Neither: the fit without Q/Qa.
+    std::optional<double> q_ratio = std::nullopt;
+    std::optional<double> mean_annual_flow_cfs = std::nullopt;
 };
 
 // Step 2 inputs: what the driver needs besides the stream.

@@ -1,5 +1,7 @@
 #include "kit.hpp"
 
+#include "field_answers.hpp"
+
 #include "json_text.hpp"
 
 #include <iostream>
@@ -62,6 +64,10 @@ ReachResult compute_scenario(const RecordOptions& o) {
             throw InputProblem("missing --shape: " + name(k) + " describes a drop");
     }
     return compute_reach(read_reach_inputs(record, name));
+}
+
+double scenario_q_ratio(const RecordOptions& o, const SpillTrace& trace) {
+    return stream_q_ratio(read_mean_flow(o.record(), o.namer()), trace);
 }
 
 ReopenedCase reopen_case(const std::string& path) {

@@ -46,6 +46,10 @@ void warn_if_historic(const LoadInputs& in);
 // load (`reach`). Throws InputProblem for a mix of the two.
 ReachResult compute_scenario(const RecordOptions& o);
 
+// Q/Qa for the field-data estimate of a scenario computed from `o`: as given,
+// from the mean annual discharge given, or NaN.
+double scenario_q_ratio(const RecordOptions& o, const SpillTrace& trace);
+
 // A case file computed again, as `open` and `report` do.
 struct ReopenedCase {
     casefile::Case c;

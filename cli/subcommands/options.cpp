@@ -52,6 +52,11 @@ void add_stream_options(RecordOptions& o, CLI::App& app) {
     o.add(app, key::slope, "--slope", "PERCENT",
           "Channel slope (percent). Without it the shear velocity is taken as a fixed "
           "fraction of the mean velocity");
+    o.add(app, key::q_ratio, "--q-ratio", "RATIO",
+          "Discharge over the mean annual discharge, Q/Qa, for the field-data estimate "
+          "(Jobson 1996, Eq. 7); without it (or --mean-annual-flow) the fit without Q/Qa");
+    o.add(app, key::mean_annual_flow, "--mean-annual-flow", "CFS",
+          "Or the mean annual discharge at the drop (cfs), from which Q/Qa follows");
 }
 
 void add_scenario_options(RecordOptions& o, CLI::App& app) {

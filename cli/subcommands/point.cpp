@@ -2,6 +2,7 @@
 // the drop, one or several (a town's intake, a hatchery), each from the same
 // run.
 
+#include "field_answers.hpp"
 #include "json_text.hpp"
 #include "kit.hpp"
 #include "option_rules.hpp"
@@ -57,7 +58,11 @@ struct Point final : Subcommand {
                 x_m.push_back(p.feet * ft2m);
             const std::vector<PointHistory> h = point_histories(out.trace, x_m);
             if (as_json) {
-                print_json_answer(json_text(points_json(points, h, series)));
+                Json list = points_json(points, h, series);
+                const double q_ratio = scenario_q_ratio(inputs, out.trace);
+                for (std::size_t i = 0; i < h.size(); ++i)
+                    put_point_field(list[i], out.trace, h[i], q_ratio);
+                print_json_answer(json_text(list));
             } else if (format == "csv") {
                 std::cout << (series ? point_csv(points.front().feet, h.front(), true)
                                      : points_csv(points, h));
@@ -69,7 +74,9 @@ struct Point final : Subcommand {
         const double at = points.front().feet;
         const PointHistory h = point_history(out.trace, at * ft2m);
         if (as_json) {
-            print_json(point_json(at, h, series));
+            Json answer = point_json(at, h, series);
+            put_point_field(answer, out.trace, h, scenario_q_ratio(inputs, out.trace));
+            print_json(answer);
         } else if (format == "csv") {
             std::cout << point_csv(at, h, series);
         } else {

@@ -1,6 +1,7 @@
 // `solmet-cli profile`: peak concentration and exposure time along the
 // stream, through every stream order the calculation crossed.
 
+#include "field_answers.hpp"
 #include "kit.hpp"
 #include "profile_answers.hpp"
 #include "subcommands.hpp"
@@ -29,7 +30,10 @@ struct Profile final : Subcommand {
         const ReachResult out = compute_scenario(inputs);
         const SpillProfile prof = spill_profile(out.trace);
         if (json || format == "json") {
-            print_json(profile_json(out.trace, prof));
+            Json answer = profile_json(out.trace, prof);
+            answer[key::field_estimate] =
+                field_estimate_json(field_estimate(out.trace, scenario_q_ratio(inputs, out.trace)));
+            print_json(answer);
         } else if (format == "csv") {
             std::cout << profile_csv(prof);
         } else {

@@ -4,6 +4,8 @@
 #include "kit.hpp"
 #include "subcommands.hpp"
 
+#include "field_answers.hpp"
+
 #include <iostream>
 
 namespace solmet::cli::subcommand {
@@ -11,6 +13,7 @@ namespace solmet::cli::subcommand {
 struct Reach final : Subcommand {
     RecordOptions inputs;
     bool json = false;
+    bool field_check = false;
 
     explicit Reach(CLI::App& parent) : Subcommand(parent, "reach") {
         inputs
@@ -27,6 +30,9 @@ struct Reach final : Subcommand {
                  "Toxicity value of the product (mg/L)")
             ->required();
         add_json_flag(*app, json);
+        app->add_flag("--field-check", field_check,
+                      "Add a line with the field-data estimate of the reach (Jobson 1996) beside "
+                      "the model's; implied by --q-ratio and --mean-annual-flow");
         app->description("Step 2: discharge (cfs), maximum exposure time above the toxicity value "
                          "(hours) and affected reach length (ft) for a given load");
     }
@@ -38,6 +44,9 @@ struct Reach final : Subcommand {
             print_json(reach_json(in, out, true));
         } else {
             std::cout << describe_reach(out);
+            if (field_check || in.stream.q_ratio || in.stream.mean_annual_flow_cfs)
+                std::cout << describe_field(stream_field_estimate(in.stream, out.trace),
+                                            out.trace.L3);
             print_notes(out.trace);
         }
         return 0;

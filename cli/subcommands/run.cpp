@@ -1,6 +1,7 @@
 // `solmet-cli run`: both steps as the form does them, and the case kept in a
 // file with --save.
 
+#include "field_answers.hpp"
 #include "kit.hpp"
 #include "option_rules.hpp"
 #include "solmet_version.hpp"
@@ -15,6 +16,7 @@ namespace solmet::cli::subcommand {
 struct Run final : Subcommand {
     RecordOptions inputs;
     bool json = false;
+    bool field_check = false;
     std::string save_path;
     std::vector<std::string> incident_items;
     std::vector<std::string> point_at;
@@ -23,6 +25,9 @@ struct Run final : Subcommand {
         add_drop_options(inputs, *app, {"--drop-length", "--drop-width"});
         add_stream_options(inputs, *app);
         add_json_flag(*app, json);
+        app->add_flag("--field-check", field_check,
+                      "Add a line with the field-data estimate of the reach (Jobson 1996) beside "
+                      "the model's; implied by --q-ratio and --mean-annual-flow");
         app->add_option(
                "--save", save_path,
                "Keep the case in a file: every input as typed, the incident details and "
@@ -81,6 +86,9 @@ struct Run final : Subcommand {
             print_json(answer);
         } else {
             std::cout << describe_run(in, out);
+            if (field_check || in.stream.q_ratio || in.stream.mean_annual_flow_cfs)
+                std::cout << describe_field(stream_field_estimate(in.stream, out.reach.trace),
+                                            out.reach.trace.L3);
             print_notes(out.reach.trace);
         }
         if (unsaved) throw CaseProblem(*unsaved);

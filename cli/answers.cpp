@@ -112,6 +112,8 @@ const std::vector<std::string>& output_columns() {
         key::depth,
         key::velocity,
         key::slope,
+        key::q_ratio,
+        key::mean_annual_flow,
         key::discharge,
         key::discharge_text,
         key::exposure,
@@ -120,6 +122,7 @@ const std::vector<std::string>& output_columns() {
         key::reach,
         key::reach_length_text,
         key::notes,
+        key::field_estimate,
         key::error,
     };
     return columns;

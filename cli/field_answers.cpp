@@ -39,22 +39,22 @@ FieldEstimate stream_field_estimate(const Stream& stream, const SpillTrace& trac
 }
 
 Json field_estimate_json(const FieldEstimate& e) {
+    // Keys in alphabetical order, so that the object's text in a CSV cell is
+    // the same whichever JSON library reads and writes it again.
     Json j = Json::object();
-    j["relation"] = relation_name(e);
-    j["q_ratio"] = number_or_null(e.q_ratio);
-    if (!e.available) {
-        j["reach_ft"] = nullptr;
-        j["unavailable"] = e.reason;
-        return j;
+    if (e.available) {
+        j["at_confluence"] = e.at_confluence;
+        j["below_at_drop"] = e.below_at_drop;
+        j["beyond_network"] = e.beyond_network;
+        j["end_capped"] = e.at_end.capped;
+        j["end_extrapolated"] = e.at_end.extrapolated;
+        j["end_peak_mg_l"] = number_or_null(e.at_end.Cp / 1000);
+        j["order"] = e.order;
     }
-    j["reach_ft"] = e.reach / ft2m;
-    j["order"] = e.order;
-    j["at_confluence"] = e.at_confluence;
-    j["beyond_network"] = e.beyond_network;
-    j["below_at_drop"] = e.below_at_drop;
-    j["end_peak_mg_l"] = number_or_null(e.at_end.Cp / 1000);
-    j["end_capped"] = e.at_end.capped;
-    j["end_extrapolated"] = e.at_end.extrapolated;
+    j["q_ratio"] = number_or_null(e.q_ratio);
+    j["reach_ft"] = e.available ? Json(e.reach / ft2m) : Json(nullptr);
+    j["relation"] = relation_name(e);
+    if (!e.available) j["unavailable"] = e.reason;
     return j;
 }
 

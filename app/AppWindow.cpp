@@ -110,6 +110,7 @@ void AppWindow::connectSignals() {
     const auto index_changed = qOverload<int>(&QComboBox::currentIndexChanged);
     connect(ui->actionDisclaimer, &QAction::triggered, this, &AppWindow::handleDisclaimer);
     connect(ui->actionAssumptions, &QAction::triggered, this, &AppWindow::handleAssumptions);
+    connect(ui->actionFieldData, &QAction::triggered, this, &AppWindow::handleFieldData);
     connect(ui->actionAbout, &QAction::triggered, this, &AppWindow::handleAbout);
     connect(ui->actionAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     connect(ui->pushButton_computeLoad, &QPushButton::clicked, this,

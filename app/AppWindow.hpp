@@ -144,6 +144,7 @@ class AppWindow : public QMainWindow {
   private slots:
     void handleDisclaimer();
     void handleAssumptions();
+    void handleFieldData();
     void handleAbout();
     void handleComputeLoadButton();
     void handleComputeLengthButton();

@@ -1,4 +1,4 @@
-// The Information menu: three boxes of fixed text that change nothing.
+// The Information menu: four boxes of fixed text that change nothing.
 
 #include "AppWindow.hpp"
 
@@ -36,6 +36,10 @@ void AppWindow::handleDisclaimer() {
 
 void AppWindow::handleAssumptions() {
     showInfo(QStringLiteral("Assumptions"), QString::fromUtf8(solmet::app::assumptions_text), true);
+}
+
+void AppWindow::handleFieldData() {
+    showInfo(QStringLiteral("Field data"), QString::fromUtf8(solmet::app::field_data_text), true);
 }
 
 void AppWindow::handleAbout() {

@@ -100,7 +100,7 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     auto kept = std::make_shared<const solmet::SpillTrace>(trace);
     shown_trace = kept;
     showProfile(solmet::app::runFigures(trace),
-                solmet::app::profileData(solmet::spill_profile(trace)),
+                solmet::app::profileData(solmet::spill_profile(trace), trace),
                 [kept](double x_ft) { return solmet::app::historyAt(*kept, x_ft); });
 }
 

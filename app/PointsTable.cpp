@@ -5,6 +5,7 @@
 
 #include "report_text.hpp"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -77,6 +78,15 @@ PointsTable::PointsTable(QWidget* parent) : QWidget(parent) {
         buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    // The field relation's columns: three more, hidden unless asked for, so
+    // that a narrow panel keeps the model's own columns readable. On a line
+    // of its own: the buttons' line sets the panel's least width.
+    field_box = new QCheckBox(QStringLiteral("Field data"), this);
+    field_box->setObjectName(QStringLiteral("checkBox_fieldData"));
+    field_box->setAccessibleName(
+        QStringLiteral("Show the field-data peak, leading edge and passage (Jobson 1996)"));
+    field_box->setToolTip(field_box->accessibleName());
+    layout->addWidget(field_box);
 
     connect(add_button, &QPushButton::clicked, this, [this] {
         addPoint({});
@@ -85,6 +95,7 @@ PointsTable::PointsTable(QWidget* parent) : QWidget(parent) {
         emit pointsEdited();
     });
     connect(remove_button, &QPushButton::clicked, this, &PointsTable::removeSelected);
+    connect(field_box, &QCheckBox::toggled, this, [this] { showHeaders(); });
     connect(up_button, &QPushButton::clicked, this, [this] { moveSelected(-1); });
     connect(down_button, &QPushButton::clicked, this, [this] { moveSelected(+1); });
     // The same from the keyboard in the table, but not while a cell is being
@@ -119,6 +130,14 @@ PointsTable::PointsTable(QWidget* parent) : QWidget(parent) {
 
     showHeaders();
     updateButtons();
+}
+
+bool PointsTable::fieldShown() const {
+    return field_box->isChecked();
+}
+
+void PointsTable::setFieldShown(bool shown) {
+    field_box->setChecked(shown);
 }
 
 void PointsTable::setProvider(Provider history_at) {
@@ -249,7 +268,7 @@ void PointsTable::showRow(int row) {
     const QStringList cells =
         qt_texts(point_cells(grid->item(row, name_column)->text().toStdString(),
                              grid->item(row, distance_column)->text().toStdString(), answer,
-                             extremes, clock, with_range));
+                             extremes, clock, with_range, fieldShown()));
     for (int column = distance_column + 1; column < grid->columnCount(); ++column) {
         QTableWidgetItem* cell = grid->item(row, column);
         if (!cell) {
@@ -279,7 +298,7 @@ void PointsTable::showRow(int row) {
 
 void PointsTable::showHeaders() {
     const bool with_range = range.has_value();
-    const QStringList headers = qt_texts(point_headers(clock, with_range));
+    const QStringList headers = qt_texts(point_headers(clock, with_range, fieldShown()));
     filling = true;
     grid->setColumnCount(static_cast<int>(headers.size()));
     grid->setHorizontalHeaderLabels(headers);

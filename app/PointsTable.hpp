@@ -2,7 +2,9 @@
 // The table of points of interest in the results panel: a name and a
 // distance per row, typed by the user, and for the calculation shown each
 // point's arrival, peak, clear and time above the toxicity value; with a
-// range, the plausible extremes beside them. Rows are added, edited, removed
+// range, the plausible extremes beside them; with the "Field data" box ticked,
+// the field relation's peak, leading edge and passage (Jobson 1996), in columns
+// a narrow panel keeps hidden otherwise. Rows are added, edited, removed
 // and moved with the buttons under the table (and Insert, Delete,
 // Ctrl+Up, Ctrl+Down in it).
 //
@@ -20,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -66,6 +69,9 @@ class PointsTable : public QWidget {
     std::optional<double> distanceFt(int row) const;
 
     QTableWidget* table() const { return grid; }
+    // Whether the field data's columns are shown (the "Field data" box).
+    bool fieldShown() const;
+    void setFieldShown(bool shown);
 
   signals:
     // The user added, removed, moved or edited a row.
@@ -105,6 +111,7 @@ class PointsTable : public QWidget {
     QPushButton* remove_button;
     QPushButton* up_button;
     QPushButton* down_button;
+    QCheckBox* field_box;
 };
 
 } // namespace solmet::app

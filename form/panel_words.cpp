@@ -57,7 +57,33 @@ std::string reach_words(const RunFigures& f) {
            text::whole(*f.crossing_ft) + " ft";
 }
 
+// A length in miles to three significant figures, as the command line's
+// field-data line writes it.
+std::string miles_words(double L_ft) {
+    return text::significant(L_ft / 5280, 3) + " mi";
+}
+
 } // namespace
+
+std::string field_words(const RunFigures& f) {
+    if (!f.field) return {};
+    const FieldFigures& e = *f.field;
+    if (!e.available) return "none: " + e.reason;
+    std::string s = miles_words(e.reach_ft) + "; the model's reach is " + miles_words(f.reach_ft);
+    if (e.reach_ft > 0 && f.reach_ft > 0) {
+        const bool field_longer = e.reach_ft >= f.reach_ft;
+        const double factor = field_longer ? e.reach_ft / f.reach_ft : f.reach_ft / e.reach_ft;
+        s += field_longer ? "; the field-data reach is " : "; the model's reach is ";
+        s += text::significant(factor, 2) + " times as long";
+    }
+    std::vector<std::string> limits;
+    limits.push_back(e.with_q_ratio ? "with Q/Qa " + text::significant(e.q_ratio, 3)
+                                    : "fitted without Q/Qa");
+    if (e.extrapolated) limits.push_back("extrapolated beyond the tracer data");
+    if (e.capped) limits.push_back("capped at the initial concentration");
+    if (e.beyond_network) limits.push_back("still above the toxicity value at the end of order 10");
+    return s + " (" + joined(limits, "; ") + ")";
+}
 
 std::string time_words(double t_s) {
     return text::duration(t_s);
@@ -70,6 +96,7 @@ std::string length_words(double L_ft) {
 std::vector<WordLine> figure_words(const RunFigures& f) {
     return {
         {"label_reachMilesKm", "Affected reach", reach_words(f)},
+        {"label_fieldEstimate", "Field-data estimate (Jobson 1996)", field_words(f)},
         {"label_exposureHoursMinutes", "Longest exposure", time_words(f.exposure_s)},
         {"label_startingOrder", "Starting stream order", std::to_string(f.starting_order)},
         {"label_ordersCrossed", "Orders entered above the toxicity value", orders_words(f)},

@@ -32,9 +32,15 @@ std::string time_words(double t_s);
 // A length L_ft (ft) in feet, miles and kilometres: "281 ft, 0.0533 mi (0.0858 km)".
 std::string length_words(double L_ft);
 
+// The field relation's reach beside the model's: "2.34 mi; the model's reach
+// is 0.620 mi; the field-data reach is 3.8 times as long", which relation was
+// used, and whether its end is extrapolated, capped or at the end of the
+// network; or why there is none. Empty without a field estimate.
+std::string field_words(const RunFigures& f);
+
 // The figures of one calculation: the affected reach in feet, miles and
-// kilometres, the longest exposure, the starting order, the orders of the
-// reach and where the peak falls below the toxicity value, the dispersion
+// kilometres, the field-data estimate beside it, the longest exposure, the starting order, the
+// orders of the reach and where the peak falls below the toxicity value, the dispersion
 // coefficient, the initial concentration and the misapplication length.
 std::vector<WordLine> figure_words(const RunFigures& f);
 

@@ -18,6 +18,18 @@ struct Confluence {
     int order = 0;          // stream order entered below the confluence
 };
 
+// The field relation's peak along the stream (Jobson 1996): one entry per
+// distance, ascending, over the profile's distances and on to past the
+// field-data reach where that lies beyond them.
+struct FieldCurve {
+    std::vector<double> distances_ft; // ft, > 0
+    std::vector<double> peaks_mg_l;   // the relation's peak there (mg/L, > 0, at most C0)
+    // The peak time there lies outside the tracer data behind the relation.
+    std::vector<bool> extrapolated;
+    // The relation gave more than the initial concentration: the peak is C0.
+    std::vector<bool> capped;
+};
+
 // Peak concentration along the stream for one calculation. The three point
 // vectors have one entry per point, in increasing distance but for the step
 // down at a confluence, whose two points share its distance.
@@ -32,6 +44,18 @@ struct ProfileData {
     // extended past it to the end of the starting order: the extension is
     // shaded apart. Absent otherwise.
     std::optional<double> crossing_ft;
+    // The field relation's peak beside the model's; absent when not computed.
+    std::optional<FieldCurve> field;
+};
+
+// The field relation at one point (Jobson 1996): its peak where the model's
+// peak arrives, the leading edge and the passage of the cloud.
+struct FieldPoint {
+    double peak_mg_l = 0;      // the relation's peak (mg/L), at most C0
+    double leading_edge_s = 0; // s since the drop (Eq. 18, 0.890 Tp)
+    double passage_s = 0;      // s from the leading edge to 10 % of the peak (Eq. 19)
+    bool extrapolated = false; // the peak time lies outside the tracer data
+    bool capped = false;       // the relation gave more than C0
 };
 
 // Concentration over time at one point of the stream. When the point never
@@ -46,11 +70,25 @@ struct HistoryData {
     double peak_mg_l = 0;            // peak concentration (mg/L)
     std::optional<double> clear_s;   // last time at or above Ct (s)
     double Ct_mg_l = 0;              // toxicity value (mg/L, > 0)
+    std::optional<FieldPoint> field; // absent when not computed
 };
 
 // What the model answers for a point: its history, or the message of the
 // typed error that refused the point (beyond the last stream order, ...).
 using PointHistory = std::variant<HistoryData, std::string>;
+
+// The field relation's second opinion on a calculation (Jobson 1996, the
+// peak of a dye-tracer cloud after its travel time), beside the model's reach.
+struct FieldFigures {
+    bool available = false;      // false: the model refused a point the search needed
+    std::string reason;          // the model's refusal, when not available
+    bool with_q_ratio = false;   // Eq. 7 with Q/Qa; false: the fit without Q/Qa
+    double q_ratio = 0;          // Q/Qa when with_q_ratio
+    double reach_ft = 0;         // the field-data reach (ft downstream of the drop)
+    bool extrapolated = false;   // its end lies where the peak time is outside the tracer data
+    bool capped = false;         // its end lies where the relation is capped at C0
+    bool beyond_network = false; // still above Ct at the end of order 10
+};
 
 // The figures of a calculation shown beside the form's, in the model's units.
 struct RunFigures {
@@ -70,6 +108,9 @@ struct RunFigures {
     double C0_mg_l = 0; // initial concentration (mg/L)
     double Ls_ft = 0;   // misapplication length (ft)
     double Ct_mg_l = 0; // toxicity value (mg/L)
+    // The field relation's reach for the same drop; absent where no
+    // calculation was made.
+    std::optional<FieldFigures> field;
 };
 
 } // namespace solmet::app

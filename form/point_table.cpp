@@ -36,7 +36,7 @@ std::variant<double, std::string> point_distance_ft(const std::string& typed) {
     return read.refusal->message;
 }
 
-std::vector<std::string> point_headers(const TableClock& clock, bool with_range) {
+std::vector<std::string> point_headers(const TableClock& clock, bool with_range, bool with_field) {
     const std::string times = clock ? "clock, " + clock->zone : "after the drop";
     std::vector<std::string> headers{"Name",
                                      "Distance",
@@ -50,6 +50,10 @@ std::vector<std::string> point_headers(const TableClock& clock, bool with_range)
                        {"Earliest arrival (5 %, " + times + ")", "Median arrival (" + times + ")",
                         "Latest clear (95 %, " + times + ")", "Highest peak (95 %, mg/L)",
                         "Reached (share of samples)"});
+    if (with_field)
+        headers.insert(headers.end(),
+                       {"Field-data peak (mg/L)", "Field-data leading edge (" + times + ")",
+                        "Field-data passage (to 10 % of the peak)"});
     return headers;
 }
 
@@ -64,7 +68,7 @@ std::string point_times_note(const TableClock& clock) {
 std::vector<std::string> point_cells(const std::string& name, const std::string& at,
                                      const std::optional<PointHistory>& history,
                                      const std::optional<PointExtremes>& extremes,
-                                     const TableClock& clock, bool with_range) {
+                                     const TableClock& clock, bool with_range, bool with_field) {
     std::vector<std::string> cells{name, at};
     const HistoryData* h = history ? std::get_if<HistoryData>(&*history) : nullptr;
     if (history && !h) {
@@ -81,18 +85,27 @@ std::vector<std::string> point_cells(const std::string& name, const std::string&
         cells.insert(cells.end(), {"not above the toxicity value", when(clock, h->peak_s),
                                    peak_text(h->peak_mg_l), none, none});
     }
-    if (!with_range) return cells;
-    if (!extremes) {
+    if (with_range && !extremes) {
         cells.insert(cells.end(), {none, none, none, none, none});
+    } else if (with_range) {
+        const PointExtremes& e = *extremes;
+        const bool never = !(e.reached_share > 0);
+        cells.insert(cells.end(),
+                     {never ? "not above the toxicity value" : when(clock, e.arrival_p5_s),
+                      never ? none : when(clock, e.arrival_p50_s),
+                      never ? none : when(clock, e.clear_p95_s), peak_text(e.peak_p95_mg_l),
+                      text::whole(100 * e.reached_share) + " %"});
+    }
+    if (!with_field) return cells;
+    if (!h || !h->field) {
+        cells.insert(cells.end(), {none, none, none});
         return cells;
     }
-    const PointExtremes& e = *extremes;
-    const bool never = !(e.reached_share > 0);
-    cells.insert(cells.end(),
-                 {never ? "not above the toxicity value" : when(clock, e.arrival_p5_s),
-                  never ? none : when(clock, e.arrival_p50_s),
-                  never ? none : when(clock, e.clear_p95_s), peak_text(e.peak_p95_mg_l),
-                  text::whole(100 * e.reached_share) + " %"});
+    const FieldPoint& f = *h->field;
+    std::string peak = peak_text(f.peak_mg_l);
+    if (f.capped) peak += ", capped at the initial concentration";
+    if (f.extrapolated) peak += ", extrapolated";
+    cells.insert(cells.end(), {peak, when(clock, f.leading_edge_s), time_words(f.passage_s)});
     return cells;
 }
 

@@ -1,5 +1,6 @@
 // The profile plot: one curve of peaks, markers for the toxicity value, the
-// confluences, the end of the affected reach and the point of interest.
+// confluences, the end of the affected reach and the point of interest, and
+// the field relation's peaks in stretches drawn by how far it can be trusted.
 
 #include "ProfilePlot.hpp"
 
@@ -32,6 +33,25 @@ namespace {
 using namespace plot_style;
 const QColor& point_colour = marker_colour;
 
+using FieldKind = ProfilePlot::FieldKind;
+
+FieldKind field_kind(const FieldCurve& f, std::size_t i) {
+    if (f.capped[i]) return FieldKind::capped;
+    return f.extrapolated[i] ? FieldKind::extrapolated : FieldKind::within;
+}
+
+Qt::PenStyle field_pen(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::capped:
+        return Qt::DashDotLine;
+    case FieldKind::extrapolated:
+        return Qt::DotLine;
+    case FieldKind::within:
+        break;
+    }
+    return Qt::DashLine;
+}
+
 QString feet(double x_ft) {
     return QString::fromStdString(solmet::text::significant(x_ft, 3)) + QStringLiteral(" ft");
 }
@@ -41,7 +61,8 @@ QString feet(double x_ft) {
 ProfilePlot::ProfilePlot(QWidget* parent)
     : ExportablePlot(parent), curve(new QwtPlotCurve), Ct_line(new QwtPlotMarker),
       reach_end(new QwtPlotMarker), point_line(new QwtPlotMarker), reach_zone(new QwtPlotZoneItem),
-      extension_zone(new QwtPlotZoneItem), hint(new QwtPlotTextLabel) {
+      extension_zone(new QwtPlotZoneItem), hint(new QwtPlotTextLabel),
+      field_label(new QwtPlotMarker) {
     setObjectName(QStringLiteral("profilePlot"));
     QwtText heading(QStringLiteral("Peak concentration along the stream"));
     QFont font = heading.font();
@@ -92,6 +113,11 @@ ProfilePlot::ProfilePlot(QWidget* parent)
     point_line->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     point_line->setZ(16);
 
+    // At the field curve's last point, above it and to its left.
+    field_label->setLineStyle(QwtPlotMarker::NoLine);
+    field_label->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
+    field_label->setZ(17);
+
     QwtText hint_text(QStringLiteral("Compute Length to see the peak\nconcentration along "
                                      "the stream.\nA click on the plot then\nchooses a point "
                                      "of interest."));
@@ -108,7 +134,7 @@ ProfilePlot::ProfilePlot(QWidget* parent)
     canvas()->setCursor(Qt::CrossCursor);
 
     for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{
-             curve, Ct_line, reach_end, point_line, reach_zone, extension_zone, hint})
+             curve, Ct_line, reach_end, point_line, reach_zone, extension_zone, hint, field_label})
         item->attach(this);
     clear();
 }
@@ -131,11 +157,15 @@ void ProfilePlot::removeMarks() {
     // The fixed items stay attached, so that the plot owns and deletes them;
     // they are only hidden.
     for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{
-             curve, Ct_line, reach_end, point_line, reach_zone, extension_zone, hint})
+             curve, Ct_line, reach_end, point_line, reach_zone, extension_zone, hint, field_label})
         item->setVisible(false);
     for (QwtPlotMarker* mark : confluence_marks)
         delete mark; // attached marks detach themselves
     confluence_marks.clear();
+    for (QwtPlotCurve* c : field_curves)
+        delete c;
+    field_curves.clear();
+    field_stretches.clear();
 }
 
 void ProfilePlot::clear() {
@@ -216,12 +246,66 @@ void ProfilePlot::setProfile(const ProfileData& profile) {
         x_hi = std::max(x_hi, c.distance_ft);
     }
 
+    if (profile.field) showField(*profile.field, x_lo, x_hi, y_lo, y_hi);
+
     if (!std::isfinite(x_lo)) x_lo = 10, x_hi = 1e5;
     if (!std::isfinite(y_lo)) y_lo = 0.1, y_hi = 1000;
     // A little room at both ends so that the curve's ends and the labels show.
     setLogAxis(xBottom, x_lo / 1.2, x_hi * 1.5);
     setLogAxis(yLeft, y_lo / 3, y_hi * 3);
     replot();
+}
+
+QString ProfilePlot::fieldLabel() const {
+    return field_label->isVisible() ? field_label->label().text() : QString();
+}
+
+void ProfilePlot::showField(const FieldCurve& f, double& x_lo, double& x_hi, double& y_lo,
+                            double& y_hi) {
+    const std::size_t n = std::min(
+        {f.distances_ft.size(), f.peaks_mg_l.size(), f.extrapolated.size(), f.capped.size()});
+    QVector<QPointF> run;
+    FieldKind kind = FieldKind::within;
+    bool extrapolated = false, capped = false;
+    const auto draw = [&] {
+        if (run.size() < 2) return;
+        auto* c = new QwtPlotCurve;
+        c->setPen(field_colour, 2, field_pen(kind));
+        c->setRenderHint(QwtPlotItem::RenderAntialiased);
+        c->setSamples(run);
+        c->setZ(19);
+        c->attach(this);
+        field_curves.push_back(c);
+        field_stretches.push_back({kind, run.first().x(), run.last().x()});
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = f.distances_ft[i], y = f.peaks_mg_l[i];
+        if (!(std::isfinite(x) && x > 0 && std::isfinite(y) && y > 0)) continue;
+        const FieldKind k = field_kind(f, i);
+        if (!run.isEmpty() && k != kind) {
+            draw();
+            // The next stretch begins where this one ends: one unbroken curve.
+            const QPointF last = run.last();
+            run = {last};
+        }
+        kind = k;
+        extrapolated = extrapolated || k == FieldKind::extrapolated;
+        capped = capped || k == FieldKind::capped;
+        run.append(QPointF(x, y));
+        x_lo = std::min(x_lo, x);
+        x_hi = std::max(x_hi, x);
+        y_lo = std::min(y_lo, y);
+        y_hi = std::max(y_hi, y);
+    }
+    draw();
+    if (field_curves.empty()) return;
+    QString text = QStringLiteral("Field data (Jobson 1996)");
+    if (extrapolated) text += QStringLiteral("; dotted: extrapolated");
+    if (capped) text += QStringLiteral("; dash-dot: capped at C0");
+    const QPointF end = field_curves.back()->sample(field_curves.back()->dataSize() - 1);
+    field_label->setValue(end);
+    field_label->setLabel(labelText(text, field_colour));
+    field_label->setVisible(true);
 }
 
 void ProfilePlot::setLogAxis(int axis, double lo, double hi) {

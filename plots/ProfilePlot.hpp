@@ -2,13 +2,17 @@
 // Peak concentration along the stream: how high the retardant gets at each
 // distance below the drop, on logarithmic axes, with the toxicity value as a
 // line, the affected reach shaded, the confluences marked with the order they
-// enter, and the point of interest. A click on the plot picks a distance.
+// enter, and the point of interest; beside the model's curve, the field
+// relation's peak (Jobson 1996), dashed, dotted where it is extrapolated and
+// dash-dotted where it is capped at the initial concentration. A click on the
+// plot picks a distance.
 
 #include "plot_data.hpp"
 #include "plot_render.hpp"
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QwtPlotCurve;
 class QwtPlotMarker;
@@ -42,6 +46,19 @@ class ProfilePlot : public ExportablePlot {
     std::optional<std::pair<double, double>> reachShading() const;
     std::optional<std::pair<double, double>> extensionShading() const;
 
+    // A stretch of the field relation's curve drawn in one way: within the
+    // tracer data (dashed), extrapolated beyond it (dotted) or capped at the
+    // initial concentration (dash-dotted). Consecutive stretches share their
+    // boundary point, so that the curve is unbroken.
+    enum class FieldKind { within, extrapolated, capped };
+    struct FieldStretch {
+        FieldKind kind;
+        double from_ft, to_ft;
+    };
+    const std::vector<FieldStretch>& fieldStretches() const { return field_stretches; }
+    // The field curve's label, empty when no field curve is shown.
+    QString fieldLabel() const;
+
   signals:
     // The user clicked the plot at this distance downstream (ft, > 0). Only
     // while a profile is shown.
@@ -65,6 +82,11 @@ class ProfilePlot : public ExportablePlot {
     QwtPlotTextLabel* hint;
     QwtPlotPicker* picker;
     std::vector<QwtPlotMarker*> confluence_marks;
+    std::vector<QwtPlotCurve*> field_curves;
+    std::vector<FieldStretch> field_stretches;
+    QwtPlotMarker* field_label;
+    // Draws profile.field, widening [x_lo, x_hi] x [y_lo, y_hi] to hold it.
+    void showField(const FieldCurve& field, double& x_lo, double& x_hi, double& y_lo, double& y_hi);
 };
 
 } // namespace solmet::app

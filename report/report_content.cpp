@@ -155,11 +155,13 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
         const SpillTrace& trace = *rc.trace;
         const RunFigures figures = runFigures(trace);
         content.results += lines(figure_lines(figures));
+        // The field-data estimate's source and limits, under its figure.
+        content.results.append({QStringLiteral("Field data"), QString::fromUtf8(field_note_text)});
         for (const std::string& note : trace.notes)
             content.results.append({QStringLiteral("Note"), qs(note)});
 
         ProfilePlot profile;
-        profile.setProfile(profileData(spill_profile(trace)));
+        profile.setProfile(profileData(spill_profile(trace), trace));
         QString profile_caption =
             QStringLiteral("Peak concentration along the stream against the toxicity value; the "
                            "affected reach shaded, confluences marked with the order they enter");
@@ -180,6 +182,12 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
                                   QStringLiteral("%1 ft: %2")
                                       .arg(qs(c.point_ft), qs(std::get<std::string>(answer)))}};
             }
+        }
+        if (!profile.fieldStretches().empty()) {
+            profile_caption += QStringLiteral("; the field relation's peak (Jobson 1996) dashed, "
+                                              "dotted where extrapolated beyond the tracer data "
+                                              "and dash-dotted where capped at the initial "
+                                              "concentration");
         }
         content.figures.append({profile_caption, plotImage(profile, plot_mm, report_dpi)});
         if (history) {

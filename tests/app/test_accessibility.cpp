@@ -102,9 +102,9 @@ class AccessibilityTest : public QObject {
     }
 
     // Tab visits the inputs in reading order, then the panel's point field
-    // and plots, then the table of points and its Add button (Remove and the
-    // moves wait for a row); the results, read not typed, are no stops of
-    // their own.
+    // and plots, then the table of points, its Add button (Remove and the
+    // moves wait for a row) and the box of its field-data columns; the
+    // results, read not typed, are no stops of their own.
     void tabVisitsTheInputsInOrder() {
         QApplication::setActiveWindow(w());
         QVERIFY(QTest::qWaitForWindowActive(w()));
@@ -127,7 +127,8 @@ class AccessibilityTest : public QObject {
                          "comboBox_product", "lineEdit_applicationRate", "pushButton_computeLoad",
                          "lineEdit_streamWidth", "lineEdit_streamDepth", "lineEdit_streamVelocity",
                          "lineEdit_slope", "pushButton_computeLength", "QwtPlotCanvas",
-                         "lineEdit_pointOfInterest", "tableWidget_points", "pushButton_addPoint"}));
+                         "lineEdit_pointOfInterest", "tableWidget_points", "pushButton_addPoint",
+                         "checkBox_fieldData"}));
         for (const char* result : {"lineEdit_area", "lineEdit_load", "lineEdit_reachLength"})
             QCOMPARE(edit(w(), result)->focusPolicy(), Qt::ClickFocus);
     }

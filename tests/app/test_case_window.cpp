@@ -800,8 +800,72 @@ class CaseWindowTest : public QObject {
               QString("Toxicity Value*\t202.4\tmg / L"), QString("Area\t300.0\tsquare feet"),
               "Affected reach length\t" + field(w(), "lineEdit_reachLength") + "\tfeet",
               "Maximum exposure time over toxicity value\t" + field(w(), "lineEdit_exposureTime") +
-                  "\thours"})
+                  "\thours",
+              // The field-data estimate beside the model's reach, as the panel shows
+              // it; its source, in the label's parentheses, in the third column.
+              "Field-data estimate\t" +
+                  window->resultsPanel()->findChild<QLabel*>("label_fieldEstimate")->text() +
+                  "\tJobson 1996"})
             QVERIFY2(lines.contains(expected), qPrintable(expected + " in\n" + text));
+    }
+
+    // The field-data estimate the panel shows beside the model's reach is the
+    // one `solmet-cli run --field-check` writes for the same inputs: the same
+    // miles, the same longer reach and factor, extrapolated alike; on both
+    // worked examples and a wide river, where the field relation reaches far
+    // beyond the model.
+    void fieldEstimateAsTheCommandLine_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QStringList>("inputs"); // rectangle, rate, stream
+        QTest::addColumn<QString>("line");       // the panel's, before its limits
+        QTest::newRow("worked example 1")
+            << "Phos-Chek G75-F - Historic" << QStringList{"30", "10", "5.95", "10", "1", "1"}
+            << "0.203 mi; the model's reach is 0.0533 mi; the field-data reach is 3.8 times as "
+               "long";
+        QTest::newRow("worked example 2")
+            << "Phos-Chek LC-95A-F" << QStringList{"100", "50", "10.47", "4", "1", "1"}
+            << "20.7 mi; the model's reach is 48.5 mi; the model's reach is 2.3 times as long";
+        QTest::newRow("wide river, 2000 lb")
+            << "Phos-Chek LC-95A-F" << QStringList{"100", "50", "20.94", "300", "10", "3"}
+            << "0.420 mi; the model's reach is 0.0325 mi; the field-data reach is 13 times as long";
+    }
+    void fieldEstimateAsTheCommandLine() {
+        QFETCH(QString, product);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, line);
+        if (cli_program.isEmpty()) QSKIP("solmet-cli is not built");
+        const char* names[] = {"lineEdit_rectangleLength", "lineEdit_rectangleWidth",
+                               "lineEdit_applicationRate", "lineEdit_streamWidth",
+                               "lineEdit_streamDepth",     "lineEdit_streamVelocity"};
+        const auto seen = boxes->capture([&] {
+            choose(w(), "comboBox_shape", "Rectangle");
+            choose(w(), "comboBox_product", product);
+            for (int i = 0; i < 6; ++i)
+                typeText(w(), names[i], inputs[i]);
+            compute(w());
+        });
+        for (const SeenBox& box : seen) // only a historic product's warning
+            QVERIFY2(box.text.contains("historic"), qPrintable(box.text));
+        const QString panel =
+            window->resultsPanel()->findChild<QLabel*>("label_fieldEstimate")->text();
+        QVERIFY2(panel.startsWith(line + " ("), qPrintable(panel));
+        QVERIFY(panel.contains("fitted without Q/Qa"));
+
+        QProcess cli;
+        cli.start(cli_program,
+                  {"run", "--shape", "rectangle", "--product", product, "--rate", inputs[2],
+                   "--drop-length", inputs[0], "--drop-width", inputs[1], "--width", inputs[3],
+                   "--depth", inputs[4], "--velocity", inputs[5], "--field-check"});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+        const QString head = "field-data estimate (Jobson 1996, fit without Q/Qa): ";
+        const int at = said.indexOf(head);
+        QVERIFY2(at >= 0, qPrintable(said));
+        const QString cli_line = said.mid(at + head.size()).section('\n', 0, 0);
+        QCOMPARE(cli_line.section(" (", 0, 0), line);
+        QCOMPARE(cli_line.contains("extrapolated beyond the tracer data"),
+                 panel.contains("extrapolated beyond the tracer data"));
     }
 
     void labelAndUnit_data() {
@@ -924,7 +988,8 @@ class CaseWindowTest : public QObject {
               QString("Over the uncertainty range's samples:"),
               QString("Concentration over time 150 ft downstream"),
               QString("Toxicity Value (mg / L)*"), QString(solmet::app::toxicity_note_text),
-              QString(solmet::app::toxicity_basis_text), QString("page 1 of ")})
+              QString(solmet::app::toxicity_basis_text), QString("page 1 of "),
+              QString("Field-data estimate")})
             QVERIFY2(window_text.contains(expected),
                      qPrintable(expected + " not in " + window_text));
         QCOMPARE(cli_text, window_text);

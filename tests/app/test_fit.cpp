@@ -121,6 +121,8 @@ void FitTest::infoBoxesFit_data() {
                                 << "Disclaimer";
     QTest::newRow("assumptions") << "actionAssumptions"
                                  << "Assumptions";
+    QTest::newRow("field data") << "actionFieldData"
+                                << "Field data";
     QTest::newRow("about") << "actionAbout"
                            << "About";
 }

@@ -528,9 +528,9 @@ void FormTest::menu() {
         texts << a->text();
         QCOMPARE(a->parent(), window.get());
     }
-    QCOMPARE(names, QStringList(
-                        {"actionDisclaimer", "actionAssumptions", "actionAbout", "actionAboutQt"}));
-    QCOMPARE(texts, QStringList({"Disclaimer", "Assumptions", "About", "About &Qt"}));
+    QCOMPARE(names, QStringList({"actionDisclaimer", "actionAssumptions", "actionFieldData",
+                                 "actionAbout", "actionAboutQt"}));
+    QCOMPARE(texts, QStringList({"Disclaimer", "Assumptions", "Field data", "About", "About &Qt"}));
     QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 

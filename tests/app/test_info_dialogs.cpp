@@ -48,6 +48,14 @@ const QStringList assumption_lines = {
     "8. Discharge is assumed to double for every increase in stream order and remain constant "
     "within a reach of uniform stream order. Input from smaller tributaries is neglected. ",
     "",
+    "9. Beside the affected reach, a field-data estimate is shown: how far downstream the peak "
+    "concentration stays above the toxicity value according to the U.S. Geological Survey's "
+    "relation for dye-tracer clouds (Jobson 1996), fitted to tracer studies on about a hundred "
+    "rivers, taken with the model's own travel times and discharges. Near the drop it is capped "
+    "at the initial concentration, where the peak's travel time is under 1 hour or over 300 hours "
+    "it is extrapolated and marked so, and it is a second opinion beside the model's reach, not a "
+    "replacement (Information > Field data).",
+    "",
     "References:                                                 ",
 };
 
@@ -80,6 +88,8 @@ class InfoDialogsTest : public QObject {
                                     << "Disclaimer";
         QTest::newRow("assumptions") << "actionAssumptions"
                                      << "Assumptions";
+        QTest::newRow("field data") << "actionFieldData"
+                                    << "Field data";
         QTest::newRow("about") << "actionAbout"
                                << "About";
     }
@@ -118,18 +128,18 @@ class InfoDialogsTest : public QObject {
         const QString text = open("actionAssumptions").text;
         QVERIFY(!text.endsWith('\n'));
         const QStringList lines = text.split('\n');
-        QCOMPARE(lines.size(), 28);
-        QCOMPARE(lines.mid(0, 19), assumption_lines);
+        QCOMPARE(lines.size(), 34);
+        QCOMPARE(lines.mid(0, 21), assumption_lines);
         // Items 3, 5 and 8 end with one blank; the heading is 60 wide.
         for (int item : {6, 10, 16}) {
             QVERIFY(lines[item].endsWith(". "));
             QVERIFY(!lines[item].endsWith("  "));
         }
-        QCOMPARE(lines[18].size(), 60);
+        QCOMPARE(lines[20].size(), 60);
 
-        // The reference list: three entries in author-year form, continuation
+        // The reference list: four entries in author-year form, continuation
         // lines indented by three blanks, none much wider than 60.
-        const QStringList refs = lines.mid(19);
+        const QStringList refs = lines.mid(21);
         QStringList starts;
         for (int i = 0; i < refs.size(); ++i) {
             QVERIFY2(refs[i].size() <= 64, qPrintable(refs[i]));
@@ -138,7 +148,7 @@ class InfoDialogsTest : public QObject {
             else
                 QVERIFY2(refs[i].startsWith("   ") && refs[i][3] != ' ', qPrintable(refs[i]));
         }
-        QCOMPARE(starts, QStringList({"0", "5", "7"})); // five, two and two lines
+        QCOMPARE(starts, QStringList({"0", "5", "9", "11"})); // five, four, two and two lines
         const auto entry = [&](int first, int count) {
             QStringList parts;
             for (const QString& line : refs.mid(first, count))
@@ -146,8 +156,9 @@ class InfoDialogsTest : public QObject {
             return parts.join(' ');
         };
         const QString downing = entry(0, 5);
-        const QString leopold = entry(5, 2);
-        const QString strahler = entry(7, 2);
+        const QString jobson = entry(5, 4);
+        const QString leopold = entry(9, 2);
+        const QString strahler = entry(11, 2);
         QVERIFY(downing.startsWith("Downing, "));
         QVERIFY(downing.contains("(2012)"));
         QVERIFY(downing.contains("Inland Waters"));
@@ -155,6 +166,9 @@ class InfoDialogsTest : public QObject {
         // All ten authors of the Downing entry, the last joined by "and".
         QCOMPARE(downing.left(downing.indexOf("(2012)")).count(", "), 10);
         QVERIFY(downing.contains(", and "));
+        QCOMPARE(jobson, QString("Jobson, H. E. (1996), \"Prediction of traveltime and "
+                                 "longitudinal dispersion in rivers and streams\", U.S. Geological "
+                                 "Survey Water-Resources Investigations Report 96-4013."));
         QVERIFY(leopold.startsWith("Leopold, "));
         QVERIFY(leopold.contains("(1962)"));
         QVERIFY(leopold.contains("\"Rivers\""));
@@ -163,6 +177,25 @@ class InfoDialogsTest : public QObject {
         QVERIFY(strahler.startsWith("Strahler, "));
         QVERIFY(strahler.contains("(1957)"));
         QVERIFY(strahler.contains(QString::fromUtf8("38, 913\u2013920")));
+    }
+
+    // What the field-data estimate is, where it is extrapolated and that it
+    // is a second opinion: said in plain words, with the relation's source
+    // as the Assumptions cite it.
+    void fieldData() {
+        const QString text = open("actionFieldData").text;
+        QVERIFY(!text.endsWith('\n'));
+        for (const char* said :
+             {"Jobson 1996", "U.S. Geological Survey",
+              "dye-tracer studies on about a hundred rivers",
+              "Cup = 857 Tp^(-0.760 (Q/Qa)^(-0.079))", "Cup = 1025 Tp^(-0.887)",
+              "capped at the initial concentration", "under 1 hour or over 300 hours",
+              "marked extrapolated", "second opinion", "not a replacement"})
+            QVERIFY2(text.contains(QString::fromUtf8(said)), said);
+        const QString assumptions = open("actionAssumptions").text;
+        const QString reference = text.mid(text.indexOf("Jobson, H. E."));
+        QVERIFY(reference.startsWith("Jobson, H. E. (1996)"));
+        QVERIFY(assumptions.contains(reference + "\n"));
     }
 
     void disclaimer() {

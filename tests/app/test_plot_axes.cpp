@@ -100,6 +100,67 @@ class PlotAxesTest : public QObject {
         QVERIFY(major.contains(100) && major.contains(200));
     }
 
+    // The field relation's peak beside the model's: one stretch per way it
+    // is drawn, consecutive stretches meeting at a shared point, a label that
+    // names only the ways shown, and the axes widened to hold it (the field
+    // curve may run far past the model's).
+    void fieldCurveInStretches_data() {
+        QTest::addColumn<std::vector<double>>("capped");       // 1: capped at C0
+        QTest::addColumn<std::vector<double>>("extrapolated"); // 1: outside the tracer data
+        QTest::addColumn<QString>("kinds");                    // c capped, x extrapolated, w within
+        QTest::addColumn<QString>("label");
+        QTest::newRow("capped, then extrapolated, then within the data")
+            << std::vector<double>{1, 1, 0, 0, 0, 0} << std::vector<double>{1, 1, 1, 0, 0, 0}
+            << "cxw"
+            << "Field data (Jobson 1996); dotted: extrapolated; dash-dot: capped at C0";
+        QTest::newRow("within the data throughout")
+            << std::vector<double>{0, 0, 0, 0, 0, 0} << std::vector<double>{0, 0, 0, 0, 0, 0} << "w"
+            << "Field data (Jobson 1996)";
+        QTest::newRow("extrapolated at both ends")
+            << std::vector<double>{0, 0, 0, 0, 0, 0} << std::vector<double>{1, 1, 0, 0, 1, 1}
+            << "xwx"
+            << "Field data (Jobson 1996); dotted: extrapolated";
+    }
+    void fieldCurveInStretches() {
+        QFETCH(std::vector<double>, capped);
+        QFETCH(std::vector<double>, extrapolated);
+        QFETCH(QString, kinds);
+        QFETCH(QString, label);
+        ProfileData d;
+        d.distances_ft = {20, 50, 100, 200, 500};
+        d.peaks_mg_l = {400, 200, 120, 60, 20};
+        d.orders = {2, 2, 2, 2, 2};
+        d.Ct_mg_l = 50;
+        d.reach_ft = 250;
+        solmet::app::FieldCurve f;
+        f.distances_ft = {20, 50, 100, 200, 500, 5000};
+        f.peaks_mg_l = {400, 400, 300, 200, 100, 30};
+        for (std::size_t i = 0; i < capped.size(); ++i) {
+            f.capped.push_back(capped[i] != 0);
+            f.extrapolated.push_back(extrapolated[i] != 0);
+        }
+        d.field = f;
+        ProfilePlot plot;
+        plot.setProfile(d);
+        const auto& stretches = plot.fieldStretches();
+        QString drawn;
+        for (const auto& s : stretches) {
+            using Kind = ProfilePlot::FieldKind;
+            drawn += s.kind == Kind::capped ? 'c' : s.kind == Kind::extrapolated ? 'x' : 'w';
+        }
+        QCOMPARE(drawn, kinds);
+        QCOMPARE(stretches.front().from_ft, 20.0);
+        QCOMPARE(stretches.back().to_ft, 5000.0);
+        for (std::size_t i = 1; i < stretches.size(); ++i)
+            QCOMPARE(stretches[i].from_ft, stretches[i - 1].to_ft);
+        QCOMPARE(plot.fieldLabel(), label);
+        QVERIFY(plot.axisScaleDiv(QwtPlot::xBottom).upperBound() >= 5000);
+
+        plot.setProfile(ProfileData{d.distances_ft, d.peaks_mg_l, d.orders, {}, 50, 250});
+        QVERIFY(plot.fieldStretches().empty());
+        QCOMPARE(plot.fieldLabel(), QString());
+    }
+
     // The time axis frames the passage, not the record from the drop, in the
     // unit of its latest time; the times under the plot carry their units.
     void historyFramesThePassage_data() {

@@ -16,6 +16,7 @@
 #include "window_testkit.hpp"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -80,6 +81,9 @@ HistoryData handMade(double x_ft) {
     h.peak_mg_l = 12.34;
     h.clear_s = 4000;
     h.Ct_mg_l = 3;
+    // The field relation there: higher, its leading edge at 22:15 min, its
+    // passage 1:30 h, the peak time under the tracer data's least.
+    h.field = solmet::app::FieldPoint{40, 1335, 5400, true, false};
     return h;
 }
 
@@ -215,27 +219,34 @@ class PointsTableTest : public QObject {
         QTest::addColumn<QString>("drop");
         QTest::addColumn<QString>("arrivalHeader");
         QTest::addColumn<QStringList>("times"); // arrival, peak time, clear, duration
+        // The field data's peak, leading edge and passage.
+        QTest::addColumn<QStringList>("field");
         QTest::newRow("no drop time")
             << ""
             << "Arrival (after the drop)"
-            << QStringList{"20:00 min", "25:00 min", "1:07 h", "46:40 min"};
+            << QStringList{"20:00 min", "25:00 min", "1:07 h", "46:40 min"}
+            << QStringList{"40.0, extrapolated", "22:15 min", "1:30 h"};
         QTest::newRow("across midnight")
             << "2026-08-14 23:50"
             << "Arrival (clock, MDT)"
-            << QStringList{"Sat 00:10", "Sat 00:15", "Sat 00:57", "46:40 min"};
+            << QStringList{"Sat 00:10", "Sat 00:15", "Sat 00:57", "46:40 min"}
+            << QStringList{"40.0, extrapolated", "Sat 00:12", "1:30 h"};
         QTest::newRow("across the autumn change")
             << "2026-11-01 01:00"
             << "Arrival (clock, MDT)"
-            << QStringList{"Sun 01:20", "Sun 01:25", "Sun 01:07 MST", "46:40 min"};
+            << QStringList{"Sun 01:20", "Sun 01:25", "Sun 01:07 MST", "46:40 min"}
+            << QStringList{"40.0, extrapolated", "Sun 01:22", "1:30 h"};
         QTest::newRow("a text that is no time")
             << "mid-afternoon"
             << "Arrival (after the drop)"
-            << QStringList{"20:00 min", "25:00 min", "1:07 h", "46:40 min"};
+            << QStringList{"20:00 min", "25:00 min", "1:07 h", "46:40 min"}
+            << QStringList{"40.0, extrapolated", "22:15 min", "1:30 h"};
     }
     void clockOrElapsed() {
         QFETCH(QString, drop);
         QFETCH(QString, arrivalHeader);
         QFETCH(QStringList, times);
+        QFETCH(QStringList, field);
         answer = [](double x) -> PointHistory { return handMade(x); };
         panel->setClock(solmet::text::drop_time(drop.toStdString()));
         panel->setPoints({{"Hatchery", "11 mi"}});
@@ -253,6 +264,19 @@ class PointsTableTest : public QObject {
         const QString note = panel->findChild<QLabel*>("label_pointTimes")->text();
         QVERIFY2(note.startsWith(kind.contains("clock") ? "Clock times in MDT" : "Times after"),
                  qPrintable(note));
+
+        // The field data's columns, last, only while their box is ticked.
+        auto* box = panel->findChild<QCheckBox*>("checkBox_fieldData");
+        QVERIFY(box && !box->isChecked());
+        box->click();
+        QCOMPARE(headers(grid()).mid(7),
+                 QStringList({"Field-data peak (mg/L)", "Field-data leading edge " + kind,
+                              "Field-data passage (to 10 % of the peak)"}));
+        QCOMPARE(rowTexts(grid(), 0).mid(7), field);
+        QCOMPARE(rowTexts(grid(), 0).mid(0, 7), cells);
+        box->click();
+        QCOMPARE(headers(grid()), h);
+        QCOMPARE(rowTexts(grid(), 0), cells);
     }
 
     // Add, name, place; move up and down; remove: by the buttons and by the

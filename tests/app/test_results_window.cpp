@@ -147,6 +147,13 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(profile.confluences.empty(), !marched);
         QCOMPARE(panel->findChild<QLabel*>("label_startingOrder")->text().contains(startingOrder),
                  true);
+        // Beside the model's curve, the field relation's, labelled; and its
+        // reach beside the model's among the figures.
+        QVERIFY(!panel->profilePlot()->fieldStretches().empty());
+        QVERIFY(panel->profilePlot()->fieldLabel().startsWith("Field data (Jobson 1996)"));
+        QVERIFY(panel->findChild<QLabel*>("label_fieldEstimate")
+                    ->text()
+                    .contains("; the model's reach is "));
 
         // Enter in the point field asks the model for the history there.
         const double x = profile.reach_ft / 2;

@@ -169,7 +169,7 @@ test("a drop that delivers no load is refused at Compute Length in the engine's 
 test("the Information texts open in a dialog from their buttons and F1, and give the focus back", async () => {
   const { page, context } = await openPage(browser);
   const buttons = await page.$$eval("[data-info]", (bs) => bs.map((b) => b.textContent));
-  assert.deepEqual(buttons, ["Disclaimer", "Assumptions", "About"]);
+  assert.deepEqual(buttons, ["Disclaimer", "Assumptions", "Field data", "About"]);
   for (const [i, name] of buttons.entries()) {
     await page.focus(`[data-info="${i}"]`);
     await page.keyboard.press("Enter");

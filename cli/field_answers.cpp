@@ -1,5 +1,7 @@
 #include "field_answers.hpp"
 
+#include "json_text.hpp"
+
 #include "readable.hpp"
 
 #include <cmath>
@@ -12,11 +14,6 @@ constexpr double cfs_to_m3s = ft2m * ft2m * ft2m; // m^3/s per cfs
 
 const char* relation_name(const FieldEstimate& e) {
     return e.with_q_ratio ? "Jobson 1996, Eq. 7" : "Jobson 1996, fit without Q/Qa";
-}
-
-// A number, or null where the figure is NaN (JSON has no NaN).
-Json number_or_null(double v) {
-    return std::isfinite(v) ? Json(v) : Json(nullptr);
 }
 
 // The length in the unit the readable texts use beside the feet: miles,

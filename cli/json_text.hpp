@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include <string>
 
 namespace solmet::cli {
@@ -19,6 +21,11 @@ std::string escape_line_breakers(const std::string& dumped);
 // One line of JSON for `value`, without the line feed.
 template <class JsonValue> std::string json_text(const JsonValue& value) {
     return escape_line_breakers(value.dump(-1, ' ', false, JsonValue::error_handler_t::replace));
+}
+
+// A figure, or null where the model has no finite one (JSON has no NaN).
+inline nlohmann::ordered_json number_or_null(double v) {
+    return std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
 }
 
 // {"schema": 1, "error": message}: the fields of a batch line's error, for a

@@ -1,5 +1,7 @@
 #include "profile_answers.hpp"
 
+#include "json_text.hpp"
+
 #include "csv.hpp"
 #include "echo.hpp"
 #include "field_text.hpp"
@@ -17,11 +19,6 @@ double feet(double metres) {
 
 double mg_per_l(double mg_per_m3) {
     return mg_per_m3 * l2m3;
-}
-
-// A number, or null for NaN (a value the model has not got).
-Json number_or_null(double v) {
-    return std::isnan(v) ? Json(nullptr) : Json(v);
 }
 
 // A CSV cell: the shortest text that reads back to the same double; empty for

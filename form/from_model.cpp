@@ -79,6 +79,10 @@ PointHistory historyAt(const solmet::SpillTrace& trace, double x_ft) {
         d.peak_s = h.t_peak;
         d.peak_mg_l = h.C_peak * l2m3;
         d.Ct_mg_l = trace.si.Ct * l2m3;
+        if (!h.reaches) {
+            const double x_Ct = solmet::extended_reach_crossing(trace);
+            d.in_extension = !std::isnan(x_Ct) && x_ft > x_Ct / ft2m && x_ft <= trace.L3;
+        }
         return d;
     } catch (const solmet::ModelError& refused) {
         return std::string(refused.what());

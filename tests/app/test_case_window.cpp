@@ -800,7 +800,9 @@ class CaseWindowTest : public QObject {
               QString("Toxicity Value*\t202.4\tmg / L"), QString("Area\t300.0\tsquare feet"),
               "Affected reach length\t" + field(w(), "lineEdit_reachLength") + "\tfeet",
               "Maximum exposure time over toxicity value\t" + field(w(), "lineEdit_exposureTime") +
-                  "\thours"})
+                  "\thours",
+              // The footnote the star of "Toxicity Value*" refers to.
+              QString("*\tThe toxicity value comes from the chosen product's catalogue entry.\t")})
             QVERIFY2(lines.contains(expected), qPrintable(expected + " in\n" + text));
     }
 

@@ -219,6 +219,22 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
                                      answers[i].extremes, clock, with_range)));
     }
 
+    if (!range && rc.kase.ranges) {
+        // The case keeps the settings of a range, not its samples: a report
+        // of a case reopened says so rather than leave the range out unseen.
+        const casefile::RangeSettings& r = *rc.kase.ranges;
+        QStringList settings;
+        if (!r.samples.empty()) settings << qs(r.samples) + QStringLiteral(" samples");
+        if (!r.seed.empty()) settings << QStringLiteral("seed ") + qs(r.seed);
+        const QString which =
+            settings.isEmpty() ? QString() : " (" + settings.join(QStringLiteral(", ")) + ")";
+        content.range.append(
+            {QStringLiteral("Not recomputed"),
+             QStringLiteral("The case holds the settings of an uncertainty range%1; the stored "
+                            "range was not recomputed for this report. Run it with Tools > "
+                            "Ranges… in the window, or report it with solmet-cli report --range.")
+                 .arg(which)});
+    }
     if (range) {
         for (const TextLine& line : range_lines(*range))
             content.range.append({line.label, line.value});

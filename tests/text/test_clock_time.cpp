@@ -138,9 +138,13 @@ TEST_P(DropTimeInUtc, AgreesWithUtc) {
 }
 INSTANTIATE_TEST_SUITE_P(Instants, DropTimeInUtc,
                          testing::Values(UtcCase{"1970-01-02 00:00:01", 86401},
-                                         UtcCase{"1970-01-01 00:00:00", 0},
-                                         UtcCase{"1969-12-31 23:59:59", -1},
+                                         UtcCase{"1970-01-01 00:00:00", 0}));
+#ifndef _WIN32
+// Windows' C runtime has no time before 1970.
+INSTANTIATE_TEST_SUITE_P(BeforeTheEpoch, DropTimeInUtc,
+                         testing::Values(UtcCase{"1969-12-31 23:59:59", -1},
                                          UtcCase{"1969-12-31 23:59:58", -2}));
+#endif
 
 #ifndef _WIN32
 // A TZ that gives the zone no name (strftime's %Z writes nothing: an empty

@@ -197,6 +197,10 @@ class AppWindow : public QMainWindow {
     // The model's notes on the calculation shown in the status bar (empty:
     // takes the last ones away).
     void showModelNotes(const QString& notes);
+    // The reach field's mark, its tooltip and accessible description: why
+    // the reach was extended (solmet::app::extension_words); empty takes
+    // the mark away.
+    void markReachExtension(const QString& why);
     // The Tools menu with "Ranges…", and the watch on the inputs that makes a
     // range stale.
     void buildRanges();
@@ -257,6 +261,9 @@ class AppWindow : public QMainWindow {
     solmet::app::ResultsPanel* results_panel = nullptr; // owned by its dock
     QDockWidget* results_dock = nullptr;
     QString model_notes; // the notes in the status bar, empty when none
+    // The mark at the Step 2 reach when the stream-order rule carried the
+    // reach past the point where the peak falls below the toxicity value.
+    QAction* reach_extension_mark = nullptr;
     // The calculation whose results the form shows; null while it shows none.
     std::shared_ptr<const solmet::SpillTrace> shown_trace;
     // The results the open case held, when they differed from those computed

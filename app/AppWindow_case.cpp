@@ -22,6 +22,7 @@
 #include "ui_GUI_layout.h"
 #include "visible.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -430,7 +431,8 @@ void AppWindow::handleIncidentDetails() {
 }
 
 void AppWindow::showIncidentClock() {
-    results_panel->setClock(solmet::text::drop_time(case_incident.datetime));
+    const solmet::text::DropTimeReading drop = solmet::text::read_drop_time(case_incident.datetime);
+    results_panel->setClock(drop.drop, QString::fromStdString(drop.refusal));
 }
 
 solmet::app::ReportContent AppWindow::reportContent() const {
@@ -485,9 +487,17 @@ void AppWindow::handlePrint() {
 void AppWindow::handleCopyResults() {
     QList<solmet::app::ReportLine> lines = solmet::app::input_lines(*ui);
     lines += solmet::app::result_lines(*ui);
+    // The reach's number alone would hide that the stream-order rule carried
+    // it past the point where the peak falls below the toxicity value.
+    if (reach_extension_mark->isVisible())
+        lines.append({QStringLiteral("Affected reach extended"), reach_extension_mark->toolTip()});
     if (results_panel->hasRun()) {
         lines += solmet::app::form_rows(
             results_panel->findChild<QWidget*>(QStringLiteral("groupBox_figures")));
     }
+    // The star of "Toxicity Value*" is answered, as under the form.
+    QString note = QString::fromUtf8(solmet::app::toxicity_note_text);
+    if (note.startsWith(QLatin1String("* "))) note.remove(0, 2);
+    lines.append({QStringLiteral("*"), note});
     QApplication::clipboard()->setText(solmet::app::tab_separated(lines));
 }

@@ -8,8 +8,10 @@
 #include "ResultsPanel.hpp"
 #include "from_model.hpp"
 #include "panel_placement.hpp"
+#include "panel_words.hpp"
 #include "ui_GUI_layout.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QScreen>
@@ -62,8 +64,15 @@ void AppWindow::buildResultsPanel() {
         if (floating && QApplication::mouseButtons() == Qt::NoButton) placeFloatingPanel();
     });
 
+    reach_extension_mark = ui->lineEdit_reachLength->addAction(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation), QLineEdit::TrailingPosition);
+    reach_extension_mark->setObjectName(QStringLiteral("action_reachExtended"));
+    reach_extension_mark->setVisible(false);
+    // The field's own description ("Result, in feet"), which the reason follows.
+    reach_extension_mark->setData(ui->lineEdit_reachLength->accessibleDescription());
     connect(ui->lineEdit_reachLength, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) return;
+        markReachExtension({});
         results_panel->clear();
         shown_trace.reset();
         stored_results.reset();
@@ -99,9 +108,19 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     // the panel drops the provider with the results when an input changes.
     auto kept = std::make_shared<const solmet::SpillTrace>(trace);
     shown_trace = kept;
-    showProfile(solmet::app::runFigures(trace),
-                solmet::app::profileData(solmet::spill_profile(trace), trace),
+    const solmet::app::RunFigures figures = solmet::app::runFigures(trace);
+    markReachExtension(QString::fromStdString(solmet::app::extension_words(figures)));
+    showProfile(figures, solmet::app::profileData(solmet::spill_profile(trace), trace),
                 [kept](double x_ft) { return solmet::app::historyAt(*kept, x_ft); });
+}
+
+void AppWindow::markReachExtension(const QString& why) {
+    reach_extension_mark->setVisible(!why.isEmpty());
+    reach_extension_mark->setToolTip(why);
+    ui->lineEdit_reachLength->setToolTip(why);
+    const QString own = reach_extension_mark->data().toString();
+    ui->lineEdit_reachLength->setAccessibleDescription(
+        why.isEmpty() ? own : own + QStringLiteral(". ") + why);
 }
 
 void AppWindow::showModelNotes(const QString& notes) {

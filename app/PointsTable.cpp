@@ -151,8 +151,9 @@ void PointsTable::refresh() {
     }
 }
 
-void PointsTable::setClock(const TableClock& c) {
+void PointsTable::setClock(const TableClock& c, const QString& refusal) {
     clock = c;
+    clock_refusal = refusal;
     showHeaders();
 }
 
@@ -254,7 +255,29 @@ void PointsTable::compute(int row) {
     if (s.x_ft && provider) s.history = provider(*s.x_ft);
 }
 
+// Whether the clock the rows are written with changed (a time came to lie
+// across a change of daylight saving time, or no longer does).
+bool PointsTable::updateShownClock() {
+    const bool with_range = range.has_value();
+    std::vector<PointAnswers> answers;
+    for (const RowState& s : states)
+        answers.push_back(
+            {s.history, with_range && s.x_ft ? extremes_at(*range, *s.x_ft) : std::nullopt});
+    const TableClock now = table_clock(clock, answers, with_range, fieldShown());
+    const bool changed =
+        now.has_value() != shown_clock.has_value() ||
+        (now && (now->zone_changes != shown_clock->zone_changes || now->zone != shown_clock->zone));
+    shown_clock = now;
+    return changed;
+}
+
 void PointsTable::showRow(int row) {
+    // A row whose times now lie across a change of the zone rewrites every
+    // row and the headers.
+    if (updateShownClock()) {
+        showHeaders();
+        return;
+    }
     const bool was_filling = filling;
     filling = true;
     const RowState& s = states[row];
@@ -265,10 +288,13 @@ void PointsTable::showRow(int row) {
     // report prints it.
     const std::optional<PointHistory> answer =
         s.problem.isEmpty() ? s.history : PointHistory(s.problem.toStdString());
+    const HistoryData* h = answer ? std::get_if<HistoryData>(&*answer) : nullptr;
+    const bool arrival_words = answer && (!h || !h->arrival_s);
+    const bool earliest_words = extremes && !(extremes->reached_share > 0);
     const QStringList cells =
         qt_texts(point_cells(grid->item(row, name_column)->text().toStdString(),
                              grid->item(row, distance_column)->text().toStdString(), answer,
-                             extremes, clock, with_range, fieldShown()));
+                             extremes, shown_clock, with_range, fieldShown()));
     for (int column = distance_column + 1; column < grid->columnCount(); ++column) {
         QTableWidgetItem* cell = grid->item(row, column);
         if (!cell) {
@@ -277,9 +303,13 @@ void PointsTable::showRow(int row) {
             grid->setItem(row, column, cell);
         }
         cell->setText(column < cells.size() ? cells[column] : QString());
-        if (column != static_cast<int>(PointColumn::arrival) &&
-            column != static_cast<int>(PointColumn::earliest_arrival))
-            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Times and figures line up on the right, as a column of numbers
+        // does; words in an arrival's place (why there is none) read from
+        // the left.
+        const bool words =
+            (column == static_cast<int>(PointColumn::arrival) && arrival_words) ||
+            (column == static_cast<int>(PointColumn::earliest_arrival) && earliest_words);
+        cell->setTextAlignment((words ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     }
     // The distance's mark: a red cell with dark text on any palette, the
     // reason as its tooltip, as the form marks a field.
@@ -298,14 +328,16 @@ void PointsTable::showRow(int row) {
 
 void PointsTable::showHeaders() {
     const bool with_range = range.has_value();
-    const QStringList headers = qt_texts(point_headers(clock, with_range, fieldShown()));
+    updateShownClock();
+    const QStringList headers = qt_texts(point_headers(shown_clock, with_range, fieldShown()));
     filling = true;
     grid->setColumnCount(static_cast<int>(headers.size()));
     grid->setHorizontalHeaderLabels(headers);
     filling = false;
     for (int row = 0; row < grid->rowCount(); ++row)
         showRow(row);
-    times_note->setText(QString::fromStdString(point_times_note(clock)));
+    times_note->setText(
+        QString::fromStdString(point_times_note(shown_clock, clock_refusal.toStdString())));
 }
 
 void PointsTable::moveSelected(int by) {
@@ -339,6 +371,8 @@ void PointsTable::removeSelected() {
     for (const RowState& s : states)
         if (!s.problem.isEmpty()) reason = s.problem;
     emit markChanged(distance_label, reason);
+    // The row may have held the only time across a change of the zone.
+    if (updateShownClock()) showHeaders();
     if (grid->rowCount() > 0) {
         const int next = std::min(row, grid->rowCount() - 1);
         grid->setCurrentCell(next, name_column);

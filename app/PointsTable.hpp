@@ -47,8 +47,9 @@ class PointsTable : public QWidget {
     void setProvider(Provider provider);
     // Asks the provider again for every row (a new calculation, or none).
     void refresh();
-    // How times are written, and the headers that say so.
-    void setClock(const TableClock& clock);
+    // How times are written, and the headers that say so; `refusal`, why
+    // a drop time that was typed gives no clock (text::read_drop_time).
+    void setClock(const TableClock& clock, const QString& refusal = {});
     // The extremes of a range run with these points; nullopt takes the
     // range's columns away.
     void setRange(std::optional<RangeData> range);
@@ -95,12 +96,15 @@ class PointsTable : public QWidget {
     void compute(int row);
     void showRow(int row);
     void showHeaders();
+    bool updateShownClock();
     void moveSelected(int by);
     void removeSelected();
     void updateButtons();
 
     Provider provider;
-    TableClock clock;
+    TableClock clock;       // the drop's
+    QString clock_refusal;  // why the drop time typed gives none
+    TableClock shown_clock; // the drop's, as the rows' times need it (table_clock)
     std::optional<RangeData> range;
     std::vector<RowState> states; // one per row
     bool filling = false;         // the table is being written by the program

@@ -82,8 +82,10 @@ class ResultsPanel : public QWidget {
     QList<PointsTable::Point> points() const { return points_table->points(); }
     void setPoints(const QList<PointsTable::Point>& points) { points_table->setPoints(points); }
     // How the table writes times: on the clock of the incident's drop time,
-    // or after the drop (nullopt).
-    void setClock(const TableClock& clock) { points_table->setClock(clock); }
+    // or after the drop (nullopt), and why a drop time typed gives none.
+    void setClock(const TableClock& clock, const QString& refusal = {}) {
+        points_table->setClock(clock, refusal);
+    }
 
     ProfilePlot* profilePlot() const { return profile_plot; }
     HistoryPlot* historyPlot() const { return history_plot; }

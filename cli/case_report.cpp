@@ -26,7 +26,7 @@ std::filesystem::path program_dir() {
 
 std::string write_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
                               const std::string& program, const std::string& pdf_path,
-                              const std::string& case_path) {
+                              const std::string& case_path, bool run_range) {
     casefile::OutputTarget target;
     try {
         casefile::OutputRules rules;
@@ -55,7 +55,7 @@ std::string write_case_report(const casefile::Case& c, const RunInputs& in, cons
             return "the report module " + place.string() + " has no report writer";
         // The module stays loaded: Qt keeps state until the process ends.
         std::string pdf;
-        if (std::string why = entry()(c, in, out, program, pdf, case_path); !why.empty())
+        if (std::string why = entry()(c, in, out, program, pdf, case_path, run_range); !why.empty())
             return why;
         try {
             casefile::write_output(target, pdf);

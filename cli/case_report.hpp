@@ -16,19 +16,23 @@ namespace solmet::cli {
 // Lays out the report of case `c` (read from `case_path`; "" or "-" for
 // standard input), computed again as `in` and `out`, as the bytes of a PDF in
 // `pdf`, on the page size of the user's locale (A4 or US Letter): the
-// document the window's Export Report writes of the same case, with its point
-// of interest and the range its settings make. Always on Qt's offscreen
+// document the window's Export Report writes of the same case, with its
+// points of interest. The range the case's settings make is run only with
+// `run_range` (its progress on standard error, as `range` draws it), as the
+// window runs it only when asked (Tools > Ranges...); otherwise the report
+// says that the stored range was not recomputed, as the window's does. Always on Qt's offscreen
 // platform, whatever QT_QPA_PLATFORM says: a report needs fonts and a paint
 // engine, not a display, and the same case gives the same pages everywhere.
 // Returns "" or why it could not be made.
 using CaseReportWriter = std::string (*)(const casefile::Case& c, const RunInputs& in,
                                          const RunResult& out, const std::string& program,
-                                         std::string& pdf, const std::string& case_path);
+                                         std::string& pdf, const std::string& case_path,
+                                         bool run_range);
 
 // The module's writer (in the module).
 std::string render_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
                                const std::string& program, std::string& pdf,
-                               const std::string& case_path);
+                               const std::string& case_path, bool run_range);
 
 // Writes the report of case `c` (read from `case_path`) to `pdf_path` by
 // casefile::write_output: "-" or standard output's name writes into standard
@@ -40,6 +44,6 @@ std::string render_case_report(const casefile::Case& c, const RunInputs& in, con
 // written, naming the module when it cannot be loaded (in solmet-cli).
 std::string write_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
                               const std::string& program, const std::string& pdf_path,
-                              const std::string& case_path);
+                              const std::string& case_path, bool run_range);
 
 } // namespace solmet::cli

@@ -2,6 +2,7 @@
 
 #include "case_commands.hpp"
 #include "point_distance.hpp"
+#include "progress.hpp"
 #include "range_settings.hpp"
 #include "report_content.hpp"
 #include "report_text.hpp"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -36,6 +38,11 @@ std::optional<app::RangeData> case_range(const casefile::Case& c) {
     RangeOptions options;
     options.samples = request.samples;
     options.seed = request.seed;
+    // A range of many samples takes minutes: a bar on a terminal, a line
+    // every 5 s on a log, as `range` shows it.
+    Progress bar(stderr, "samples", request.samples);
+    bar.lines_every(std::chrono::seconds(5), "solmet-cli report: ");
+    options.progress = [&bar](std::size_t, std::size_t) { bar.advance(); };
     // Each sample reads the case's points of interest from its own run, as
     // the window's range does with its table's.
     for (const casefile::PointOfInterest& p : c.points) {
@@ -59,7 +66,7 @@ void quiet_runtime_dir_notice(QtMsgType type, const QMessageLogContext& context,
 
 std::string render_case_report(const casefile::Case& c, const RunInputs& in, const RunResult& out,
                                const std::string& program, std::string& pdf,
-                               const std::string& case_path) {
+                               const std::string& case_path, bool run_range) {
     (void)in;
     // A report needs fonts and a paint engine, not a display. Whatever the
     // environment names (xcb without a display aborts Qt's start, "minimal"
@@ -72,7 +79,7 @@ std::string render_case_report(const casefile::Case& c, const RunInputs& in, con
     QApplication qt(argc, argv);
 
     // The same document the window's Export Report writes of this case once
-    // it is opened (and its range run): one builder for both.
+    // it is opened (and, with run_range, its range run): one builder for both.
     app::ReportCase rc;
     rc.kase = c;
     rc.kase.results = result_texts(out);
@@ -82,7 +89,7 @@ std::string render_case_report(const casefile::Case& c, const RunInputs& in, con
             ? QStringLiteral("Untitled case")
             : QString::fromStdString(std::filesystem::path(case_path).filename().string());
     rc.trace = std::make_shared<const SpillTrace>(out.reach.trace);
-    rc.range = case_range(c);
+    if (run_range) rc.range = case_range(c);
     rc.stored = app::stored_results_differ(c, rc.kase.results);
     const app::ReportContent content =
         app::report_content(rc, QString::fromStdString(program), QDateTime::currentDateTime());

@@ -144,6 +144,10 @@ PointHistory historyAt(const solmet::SpillTrace& trace, double x_ft, double q_ra
             h.t_peak, solmet::model_discharge(trace, h.order), trace.si.M, trace.C0, q_ratio);
         if (std::isfinite(f.Cp))
             d.field = FieldPoint{f.Cp * l2m3, f.Tl, f.Td10, f.extrapolated, f.capped};
+        if (!h.reaches) {
+            const double x_Ct = solmet::extended_reach_crossing(trace);
+            d.in_extension = !std::isnan(x_Ct) && x_ft > x_Ct / ft2m && x_ft <= trace.L3;
+        }
         return d;
     } catch (const solmet::ModelError& refused) {
         return std::string(refused.what());

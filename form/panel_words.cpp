@@ -85,6 +85,15 @@ std::string field_words(const RunFigures& f) {
     return s + " (" + joined(limits, "; ") + ")";
 }
 
+std::string extension_words(const RunFigures& f) {
+    if (!f.crossing_ft) return {};
+    return "Carried on to the first confluence, " + text::whole(f.reach_ft) +
+           " ft: the peak falls below the toxicity value at " + text::whole(*f.crossing_ft) +
+           " ft, but the first estimate of the affected length ran past the starting stream "
+           "order's typical length, so the stream-order rule counts the starting order to its "
+           "end as affected.";
+}
+
 std::string time_words(double t_s) {
     return text::duration(t_s);
 }

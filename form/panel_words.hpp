@@ -44,6 +44,11 @@ std::string field_words(const RunFigures& f);
 // coefficient, the initial concentration and the misapplication length.
 std::vector<WordLine> figure_words(const RunFigures& f);
 
+// Why the affected reach runs past the point where the peak falls below the
+// toxicity value, when it does (RunFigures::crossing_ft); empty otherwise.
+// The Step 2 field's mark and Copy Results say it in these words.
+std::string extension_words(const RunFigures& f);
+
 // The point of interest: where it is, arrival above the toxicity value, peak
 // and clear times, peak concentration and how long it stays above. Ct_mg_l is
 // used when the history carries no toxicity value of its own.

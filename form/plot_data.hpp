@@ -71,6 +71,10 @@ struct HistoryData {
     std::optional<double> clear_s;   // last time at or above Ct (s)
     double Ct_mg_l = 0;              // toxicity value (mg/L, > 0)
     std::optional<FieldPoint> field; // absent when not computed
+    // The point lies past where the peak falls below Ct but within the
+    // reach, which the stream-order rule carried on to the first confluence
+    // (RunFigures::crossing_ft): inside the reach without reaching Ct.
+    bool in_extension = false;
 };
 
 // What the model answers for a point: its history, or the message of the

@@ -36,10 +36,33 @@ std::variant<double, std::string> point_distance_ft(const std::string& typed) {
     return read.refusal->message;
 }
 
+TableClock table_clock(TableClock clock, const std::vector<PointAnswers>& rows, bool with_range,
+                       bool with_field) {
+    if (!clock) return clock;
+    const auto changes = [&](double t_s) { return text::offset_changes(*clock, t_s); };
+    bool found = false;
+    for (const PointAnswers& row : rows) {
+        const HistoryData* h = row.history ? std::get_if<HistoryData>(&*row.history) : nullptr;
+        if (h && (changes(h->peak_s) || (h->arrival_s && changes(*h->arrival_s)) ||
+                  (h->clear_s && changes(*h->clear_s))))
+            found = true;
+        if (with_field && h && h->field && changes(h->field->leading_edge_s)) found = true;
+        if (with_range && row.extremes && row.extremes->reached_share > 0) {
+            const PointExtremes& e = *row.extremes;
+            if (changes(e.arrival_p5_s) || changes(e.arrival_p50_s) || changes(e.clear_p95_s))
+                found = true;
+        }
+    }
+    clock->zone_changes = found;
+    return clock;
+}
+
 std::vector<std::string> point_headers(const TableClock& clock, bool with_range, bool with_field) {
-    const std::string times = clock ? "clock, " + clock->zone : "after the drop";
+    const std::string times = !clock                ? "after the drop"
+                              : clock->zone_changes ? "clock, zone changes from " + clock->zone
+                                                    : "clock, " + clock->zone;
     std::vector<std::string> headers{"Name",
-                                     "Distance",
+                                     "Distance (ft, or mi as typed)",
                                      "Arrival (" + times + ")",
                                      "Peak time (" + times + ")",
                                      "Peak (mg/L)",
@@ -57,7 +80,15 @@ std::vector<std::string> point_headers(const TableClock& clock, bool with_range,
     return headers;
 }
 
-std::string point_times_note(const TableClock& clock) {
+std::string point_times_note(const TableClock& clock, const std::string& refusal) {
+    if (!clock && !refusal.empty()) return "Times after the drop: " + refusal + ".";
+    if (clock && clock->zone_changes) {
+        text::DropTime unnamed = *clock;
+        unnamed.zone_changes = false;
+        return "Clock times in " + clock->zone + ", from the drop at " +
+               text::clock_text(unnamed, 0) +
+               "; the zone changes within the table, and every time names its zone.";
+    }
     if (clock)
         return "Clock times in " + clock->zone + ", from the drop at " +
                text::clock_text(*clock, 0) + ".";
@@ -82,8 +113,13 @@ std::vector<std::string> point_cells(const std::string& name, const std::string&
                      {when(clock, *h->arrival_s), when(clock, h->peak_s), peak_text(h->peak_mg_l),
                       when(clock, *h->clear_s), time_words(*h->clear_s - *h->arrival_s)});
     } else {
-        cells.insert(cells.end(), {"not above the toxicity value", when(clock, h->peak_s),
-                                   peak_text(h->peak_mg_l), none, none});
+        // Inside the reach all the same when the stream-order rule carried
+        // the reach on past the point where the peak fell below the value.
+        cells.insert(cells.end(),
+                     {h->in_extension ? "not above the toxicity value; inside the reach, which "
+                                        "the stream-order rule carries on to the first confluence"
+                                      : "not above the toxicity value",
+                      when(clock, h->peak_s), peak_text(h->peak_mg_l), none, none});
     }
     if (with_range && !extremes) {
         cells.insert(cells.end(), {none, none, none, none, none});

@@ -205,25 +205,44 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
         // The same rows as the results panel's table: the calculation's
         // answer at each point, and the range's extremes when it was run
         // with them.
-        const TableClock clock = text::drop_time(c.incident.datetime);
         const bool with_range = range && !range->points.empty();
-        content.points_headers = qt_texts(point_headers(clock, with_range));
-        content.points_note = qs(point_times_note(clock));
+        std::vector<PointAnswers> answers;
         for (const casefile::PointOfInterest& p : c.points) {
-            std::optional<PointHistory> history;
-            std::optional<PointExtremes> extremes;
+            PointAnswers& a = answers.emplace_back();
             const auto x = point_distance_ft(p.at);
             if (const double* x_ft = std::get_if<double>(&x)) {
-                if (rc.trace) history = historyAt(*rc.trace, *x_ft);
-                if (with_range) extremes = extremes_at(*range, *x_ft);
+                if (rc.trace) a.history = historyAt(*rc.trace, *x_ft);
+                if (with_range) a.extremes = extremes_at(*range, *x_ft);
             } else {
-                history = PointHistory(std::get<std::string>(x));
+                a.history = PointHistory(std::get<std::string>(x));
             }
-            content.points_rows.append(
-                qt_texts(point_cells(p.name, p.at, history, extremes, clock, with_range)));
         }
+        const text::DropTimeReading drop = text::read_drop_time(c.incident.datetime);
+        const TableClock clock = table_clock(drop.drop, answers, with_range);
+        content.points_headers = qt_texts(point_headers(clock, with_range));
+        content.points_note = qs(point_times_note(clock, drop.refusal));
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+            content.points_rows.append(
+                qt_texts(point_cells(c.points[i].name, c.points[i].at, answers[i].history,
+                                     answers[i].extremes, clock, with_range)));
     }
 
+    if (!range && rc.kase.ranges) {
+        // The case keeps the settings of a range, not its samples: a report
+        // of a case reopened says so rather than leave the range out unseen.
+        const casefile::RangeSettings& r = *rc.kase.ranges;
+        QStringList settings;
+        if (!r.samples.empty()) settings << qs(r.samples) + QStringLiteral(" samples");
+        if (!r.seed.empty()) settings << QStringLiteral("seed ") + qs(r.seed);
+        const QString which =
+            settings.isEmpty() ? QString() : " (" + settings.join(QStringLiteral(", ")) + ")";
+        content.range.append(
+            {QStringLiteral("Not recomputed"),
+             QStringLiteral("The case holds the settings of an uncertainty range%1; the stored "
+                            "range was not recomputed for this report. Run it with Tools > "
+                            "Ranges… in the window, or report it with solmet-cli report --range.")
+                 .arg(which)});
+    }
     if (range) {
         for (const TextLine& line : range_lines(*range))
             content.range.append({line.label, line.value});

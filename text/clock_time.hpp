@@ -26,10 +26,16 @@
 namespace solmet::text {
 
 // The instant of the drop and the name of the time zone in force then, as the
-// report writes it (strftime %Z: "MDT", "MST", "UTC").
+// report writes it (strftime %Z: "MDT", "MST", "UTC"; a zone without a name,
+// by its offset: "UTC+00:00", "UTC-06:00").
 struct DropTime {
     std::time_t instant = 0; // seconds since the epoch
     std::string zone;
+    // The times written with this clock span a change of the offset from
+    // UTC (a table whose arrival is before the autumn change and whose clear
+    // is after it): every time then names its zone, so that "Sun 01:01 MDT"
+    // and "Sun 01:00 MST" read in order.
+    bool zone_changes = false;
 };
 
 // The drop time from the incident's free-text date and time: "2026-08-14
@@ -41,11 +47,27 @@ struct DropTime {
 // another zone): nullopt, and the times stay elapsed times.
 std::optional<DropTime> drop_time(std::string_view datetime);
 
+// drop_time with the reason a text that is not empty gives no clock:
+// "\"2026-08-14 13:20 CEST\" names the zone CEST, but the clocks here read MDT
+// at that time", "\"2026-02-30 10:00\" is no date and time that exists",
+// "\"mid-afternoon\" is not a date and time written as 2026-08-14 13:20".
+// An empty (or blank) text: no clock and no reason.
+struct DropTimeReading {
+    std::optional<DropTime> drop;
+    std::string refusal; // empty with a clock, or for an empty text
+};
+DropTimeReading read_drop_time(std::string_view datetime);
+
 // The wall clock at drop + t_s seconds (t_s finite, >= 0), rounded to the
 // nearest minute: "Tue 15:42". English day names, whatever the locale. When
 // the zone's name then differs from the drop's (the clocks were changed in
-// between), the name follows: "Sun 01:30 MST". Negative or non-finite t_s:
-// "-".
+// between), the name follows: "Sun 01:30 MST"; with drop.zone_changes, every
+// time carries its zone's name. Negative or non-finite t_s: "-".
 std::string clock_text(const DropTime& drop, double t_s);
+
+// Whether the wall clock at drop + t_s (as clock_text rounds it) is at
+// another offset from UTC, or under another zone's name, than at the drop.
+// False for a time clock_text writes as "-".
+bool offset_changes(const DropTime& drop, double t_s);
 
 } // namespace solmet::text

@@ -4,8 +4,10 @@
 // writes "MDT". The table of points of interest names its clock by this
 // name, and a drop time typed as "2026-08-14 13:20 MDT" is read only when the
 // name matches; so the short name that Intl gives for the browser's zone is
-// used where it is one (letters only: "MDT", "PST", "UTC"), the long one
-// otherwise ("GMT+2" is no name a drop time is typed with).
+// used where it is one (letters only: "MDT", "PST", "UTC"; British English
+// names the zones of Europe so: "CEST", "BST"), and otherwise the offset as
+// the desktop names a zone without a name ("UTC+02:00"): the long name
+// ("Central European Summer Time") would fill every cell of the table.
 mergeInto(LibraryManager.library, {
   tzset_impl: function (timezone, daylight, tzname) {
     var currentYear = new Date().getFullYear();
@@ -18,15 +20,20 @@ mergeInto(LibraryManager.library, {
     {{{ makeSetValue('daylight', '0', 'Number(winterOffset != summerOffset)', 'i32') }}};
 
     function extractZone(date) {
-      try {
-        var parts = new Intl.DateTimeFormat("en-US", { timeZoneName: "short" }).formatToParts(date);
-        for (var i = 0; i < parts.length; ++i)
-          if (parts[i].type === "timeZoneName" && /^[A-Za-z]+$/.test(parts[i].value)) return parts[i].value;
-      } catch (e) {
-        // No Intl: the long name below.
+      var locales = ["en-US", "en-GB"];
+      for (var l = 0; l < locales.length; ++l) {
+        try {
+          var parts = new Intl.DateTimeFormat(locales[l], { timeZoneName: "short" }).formatToParts(date);
+          for (var i = 0; i < parts.length; ++i)
+            if (parts[i].type === "timeZoneName" && /^[A-Za-z]+$/.test(parts[i].value)) return parts[i].value;
+        } catch (e) {
+          // No Intl: the offset below.
+        }
       }
-      var match = date.toTimeString().match(/\(([A-Za-z ]+)\)$/);
-      return match ? match[1] : "GMT";
+      var east = -date.getTimezoneOffset();
+      var minutes = Math.abs(east);
+      var two = function (n) { return (n < 10 ? "0" : "") + n; };
+      return "UTC" + (east < 0 ? "-" : "+") + two(Math.floor(minutes / 60)) + ":" + two(minutes % 60);
     }
     var winterNamePtr = allocateUTF8(extractZone(winter));
     var summerNamePtr = allocateUTF8(extractZone(summer));

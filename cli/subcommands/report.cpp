@@ -18,6 +18,7 @@ namespace solmet::cli::subcommand {
 struct Report final : Subcommand {
     std::string case_path;
     std::string report_path;
+    bool run_range = false;
 
     explicit Report(CLI::App& parent) : Subcommand(parent, "report") {
         add_case_file(*app, case_path);
@@ -27,6 +28,10 @@ struct Report final : Subcommand {
                "a socket or the case itself")
             ->type_name("PDF")
             ->required();
+        app->add_flag("--range", run_range,
+                      "Run the uncertainty range the case's settings make and report it (progress "
+                      "on standard error); without it, the report says that the stored range was "
+                      "not recomputed, as the window's does until Tools > Ranges... runs it");
         app->description(
             "Compute a case file again and write the window's printable report of it as a "
             "PDF (A4 or US Letter by the locale)");
@@ -35,8 +40,9 @@ struct Report final : Subcommand {
 #ifdef SOLMET_CLI_REPORT
     int run(const std::string& /*program*/) const override {
         const ReopenedCase r = reopen_case(case_path);
-        const std::string why = write_case_report(
-            r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION, report_path, case_path);
+        const std::string why =
+            write_case_report(r.c, r.in, r.out, std::string("SOLMET ") + SOLMET_VERSION,
+                              report_path, case_path, run_range);
         if (!why.empty())
             throw CaseProblem("cannot write " + text::visible(file_shown(report_path, true)) +
                               ": " + why);

@@ -805,7 +805,9 @@ class CaseWindowTest : public QObject {
               // it; its source, in the label's parentheses, in the third column.
               "Field-data estimate\t" +
                   window->resultsPanel()->findChild<QLabel*>("label_fieldEstimate")->text() +
-                  "\tJobson 1996"})
+                  "\tJobson 1996",
+              // The footnote the star of "Toxicity Value*" refers to.
+              QString("*\tThe toxicity value comes from the chosen product's catalogue entry.\t")})
             QVERIFY2(lines.contains(expected), qPrintable(expected + " in\n" + text));
     }
 
@@ -966,12 +968,17 @@ class CaseWindowTest : public QObject {
                                answer(QMessageBox::Ok, by_window))
                      .size(),
                  1);
+        // The window ran the range: the command line is asked to run it too.
         const QString by_cli = dir->filePath("cli.pdf");
-        QProcess cli;
-        cli.start(cli_program, {"report", kase, "-o", by_cli});
-        QVERIFY(cli.waitForFinished(120000));
-        QVERIFY2(cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0,
-                 cli.readAllStandardError().constData());
+        const auto cli_report = [&](const QStringList& options, const QString& pdf) {
+            QProcess cli;
+            cli.start(cli_program, QStringList{"report", kase, "-o", pdf} + options);
+            QVERIFY(cli.waitForFinished(120000));
+            QVERIFY2(cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0,
+                     cli.readAllStandardError().constData());
+        };
+        cli_report({"--range"}, by_cli);
+        if (QTest::currentTestFailed()) return;
 
         // The date and time of the report, on its first page and in every
         // header, are the one thing that may differ.
@@ -993,6 +1000,27 @@ class CaseWindowTest : public QObject {
             QVERIFY2(window_text.contains(expected),
                      qPrintable(expected + " not in " + window_text));
         QCOMPARE(cli_text, window_text);
+
+        // Reopened, the case holds the range's settings but no range: neither
+        // the window nor the command line runs it unprompted, and both
+        // reports say that it was not recomputed.
+        const auto reopened = boxes->capture([&] { QVERIFY(window->openCase(kase)); });
+        QVERIFY2(reopened.isEmpty(), qPrintable(describe(reopened)));
+        QVERIFY(!window->resultsPanel()->hasRange());
+        const QString reopened_window = dir->filePath("reopened-window.pdf");
+        QCOMPARE(boxes
+                     ->capture([&] { action(w(), "actionExportReport")->trigger(); },
+                               answer(QMessageBox::Ok, reopened_window))
+                     .size(),
+                 1);
+        const QString reopened_cli = dir->filePath("reopened-cli.pdf");
+        cli_report({}, reopened_cli);
+        if (QTest::currentTestFailed()) return;
+        const QString reopened_text = undated(reopened_window);
+        QVERIFY2(reopened_text.contains("the stored range was not recomputed for this report"),
+                 qPrintable(reopened_text));
+        QVERIFY(!reopened_text.contains("Over the uncertainty range's samples:"));
+        QCOMPARE(undated(reopened_cli), reopened_text);
     }
 
     // Print… sends the report's pages to the printer chosen in the print

@@ -211,6 +211,8 @@ class PointsTableTest : public QObject {
         QVERIFY(boxes->capture([&] { showSample(); }).isEmpty());
         QCOMPARE(rowTexts(grid(), 0).mid(2),
                  QStringList({"beyond stream order 10", "-", "-", "-", "-"}));
+        // Words where the arrival would be read from the left.
+        QVERIFY(grid()->item(0, 2)->textAlignment() & Qt::AlignLeft);
     }
 
     // Times on the clock of the drop, in the drop's zone, or after the drop;
@@ -231,11 +233,18 @@ class PointsTableTest : public QObject {
             << "Arrival (clock, MDT)"
             << QStringList{"Sat 00:10", "Sat 00:15", "Sat 00:57", "46:40 min"}
             << QStringList{"40.0, extrapolated", "Sat 00:12", "1:30 h"};
+        // The clocks go back between the peak and the clear: every time
+        // names its zone, so that 01:25 and then 01:07 read in order.
         QTest::newRow("across the autumn change")
             << "2026-11-01 01:00"
+            << "Arrival (clock, zone changes from MDT)"
+            << QStringList{"Sun 01:20 MDT", "Sun 01:25 MDT", "Sun 01:07 MST", "46:40 min"}
+            << QStringList{"40.0, extrapolated", "Sun 01:22 MDT", "1:30 h"};
+        QTest::newRow("before the autumn change")
+            << "2026-10-31 23:00"
             << "Arrival (clock, MDT)"
-            << QStringList{"Sun 01:20", "Sun 01:25", "Sun 01:07 MST", "46:40 min"}
-            << QStringList{"40.0, extrapolated", "Sun 01:22", "1:30 h"};
+            << QStringList{"Sat 23:20", "Sat 23:25", "Sun 00:07", "46:40 min"}
+            << QStringList{"40.0, extrapolated", "Sat 23:22", "1:30 h"};
         QTest::newRow("a text that is no time")
             << "mid-afternoon"
             << "Arrival (after the drop)"
@@ -258,6 +267,11 @@ class PointsTableTest : public QObject {
         QCOMPARE(h[3], "Peak time " + kind);
         QCOMPARE(h[5], "Clear " + kind);
         QCOMPARE(h[4], QString("Peak (mg/L)"));
+        QCOMPARE(h[1], QString("Distance (ft, or mi as typed)"));
+        // The arrival lines up on the right with the other times.
+        for (int column = 2; column < 7; ++column)
+            QVERIFY2(grid()->item(0, column)->textAlignment() & Qt::AlignRight,
+                     qPrintable(h[column]));
         const QStringList cells = rowTexts(grid(), 0);
         QCOMPARE(QStringList({cells[2], cells[3], cells[5], cells[6]}), times);
         QCOMPARE(cells[4], QString("12.3"));

@@ -6,7 +6,9 @@
 
 #include "window_testkit.hpp"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
@@ -524,6 +526,9 @@ void ReachPanelTest::realModel_data() {
     QTest::addColumn<QString>("discharge");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("feet");
+    // Why the reach runs past where the peak falls below the toxicity value,
+    // as the reach field's mark and Copy Results give it; empty: no mark.
+    QTest::addColumn<QString>("extension");
     QTest::newRow("two-step example, no march")
         << QStringList{"lineEdit_rectangleLength=30", "lineEdit_rectangleWidth=10",
                        "lineEdit_applicationRate=5.95"}
@@ -534,7 +539,8 @@ void ReachPanelTest::realModel_data() {
                        "lineEdit_streamVelocity=1"}
         << "10.0"
         << "0.04"
-        << "281";
+        << "281"
+        << "";
     QTest::newRow("march across four confluences")
         << QStringList{"lineEdit_rectangleLength=100", "lineEdit_rectangleWidth=10",
                        "lineEdit_applicationRate=52.356"}
@@ -545,7 +551,25 @@ void ReachPanelTest::realModel_data() {
                        "lineEdit_streamVelocity=1"}
         << "4.0"
         << "2.0"
-        << "256234";
+        << "256234"
+        << "";
+    // The first estimate ran past the starting order's typical length: the
+    // stream-order rule carries the reach on to the first confluence.
+    QTest::newRow("reach carried on to the first confluence")
+        << QStringList{"lineEdit_rectangleLength=10.2056", "lineEdit_rectangleWidth=10.2056",
+                       "lineEdit_applicationRate=1141.4313"}
+        << "Phos-Chek LC-95A-Fx"
+        << "104.2"
+        << "2270.7"
+        << QStringList{"lineEdit_streamWidth=31.6788", "lineEdit_streamDepth=3.1641",
+                       "lineEdit_streamVelocity=1.941"}
+        << "194.56"
+        << "0.63"
+        << "109252"
+        << "Carried on to the first confluence, 109252 ft: the peak falls below the toxicity "
+           "value at 64151 ft, but the first estimate of the affected length ran past the "
+           "starting stream order's typical length, so the stream-order rule counts the "
+           "starting order to its end as affected.";
 }
 
 void ReachPanelTest::realModel() {
@@ -567,6 +591,21 @@ void ReachPanelTest::realModel() {
     QCOMPARE(field(w(), "lineEdit_discharge"), discharge);
     QCOMPARE(field(w(), "lineEdit_exposureTime"), hours);
     QCOMPARE(field(w(), "lineEdit_reachLength"), feet);
+
+    QFETCH(QString, extension);
+    auto* reach = w()->findChild<QLineEdit*>("lineEdit_reachLength");
+    auto* mark = w()->findChild<QAction*>("action_reachExtended");
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisible(), !extension.isEmpty());
+    QCOMPARE(mark->toolTip(), extension);
+    QCOMPARE(reach->toolTip(), extension);
+    QCOMPARE(reach->accessibleDescription(),
+             extension.isEmpty() ? QString("Result, in feet") : "Result, in feet. " + extension);
+    const auto copied =
+        boxes->capture([&] { w()->findChild<QAction*>("actionCopyResults")->trigger(); });
+    QVERIFY2(copied.isEmpty(), qPrintable(describe(copied)));
+    QCOMPARE(QApplication::clipboard()->text().contains("Affected reach extended\t" + extension),
+             !extension.isEmpty());
 }
 
 void ReachPanelTest::realModelError() {

@@ -136,12 +136,73 @@ TEST(DropTime, InstantsAcrossTheChanges) {
     EXPECT_EQ(second->instant - first->instant, 3600);
 }
 
-TEST(DropTime, AgreesWithUtc) {
+// The instant of a UTC wall time, either side of the epoch: the second
+// before it is the one mktime answers as -1, its answer for a failure too.
+struct UtcCase {
+    const char* drop;
+    std::time_t instant;
+};
+class DropTimeInUtc : public testing::TestWithParam<UtcCase> {};
+TEST_P(DropTimeInUtc, AgreesWithUtc) {
     InZone zone("UTC");
-    const auto drop = drop_time("1970-01-02 00:00:01");
-    ASSERT_TRUE(drop);
-    EXPECT_EQ(drop->instant, 86401);
+    const auto drop = drop_time(GetParam().drop);
+    ASSERT_TRUE(drop) << GetParam().drop;
+    EXPECT_EQ(drop->instant, GetParam().instant) << GetParam().drop;
+    EXPECT_EQ(drop->zone, "UTC");
 }
+INSTANTIATE_TEST_SUITE_P(Instants, DropTimeInUtc,
+                         testing::Values(UtcCase{"1970-01-02 00:00:01", 86401},
+                                         UtcCase{"1970-01-01 00:00:00", 0}));
+#ifndef _WIN32
+// Windows' C runtime has no time before 1970.
+INSTANTIATE_TEST_SUITE_P(BeforeTheEpoch, DropTimeInUtc,
+                         testing::Values(UtcCase{"1969-12-31 23:59:59", -1},
+                                         UtcCase{"1969-12-31 23:59:58", -2}));
+#endif
+
+#ifndef _WIN32
+// A TZ that gives the zone no name (strftime's %Z writes nothing: an empty
+// name, a zone file that is not there) is named by its offset east of UTC,
+// and a drop time may name it so.
+INSTANTIATE_TEST_SUITE_P(
+    NamelessZones, ClockText,
+    testing::Values(ClockCase{"<>0", "2026-08-14 13:20", 0, "UTC+00:00", "Fri 13:20"},
+                    ClockCase{"<>0", "2026-08-14 13:20 UTC+00:00", h, "UTC+00:00", "Fri 14:20"},
+                    ClockCase{"/no/such/zone", "2026-08-14 13:20", 0, "UTC+00:00", "Fri 13:20"}));
+#endif
+
+// Whether a time lies across a change of the zone from the drop, and how the
+// times of a table that spans one are written: each names its zone.
+struct ChangeCase {
+    const char* drop;
+    double t_s;
+    bool changes;
+    const char* every_zone; // clock_text with zone_changes set
+};
+class ZoneChange : public testing::TestWithParam<ChangeCase> {};
+TEST_P(ZoneChange, IsTold) {
+    const ChangeCase& c = GetParam();
+    InZone zone("America/Denver");
+    auto drop = drop_time(c.drop);
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(offset_changes(*drop, c.t_s), c.changes) << c.drop << " + " << c.t_s;
+    drop->zone_changes = true;
+    EXPECT_EQ(clock_text(*drop, c.t_s), c.every_zone) << c.drop << " + " << c.t_s;
+}
+INSTANTIATE_TEST_SUITE_P(Times, ZoneChange,
+                         testing::Values(
+                             // The drop of 2026-10-31 23:20 MDT: arrival, peak and clear on the
+                             // night the clocks go back.
+                             ChangeCase{"2026-10-31 23:20", 101 * 60, false, "Sun 01:01 MDT"},
+                             ChangeCase{"2026-10-31 23:20", 127 * 60, false, "Sun 01:27 MDT"},
+                             ChangeCase{"2026-10-31 23:20", 160 * 60, true, "Sun 01:00 MST"},
+                             // The rounding to the minute decides the side of the change.
+                             ChangeCase{"2026-11-01 01:59", 29, false, "Sun 01:59 MDT"},
+                             ChangeCase{"2026-11-01 01:59", 31, true, "Sun 01:00 MST"},
+                             // Spring forward, and a time months later, back in standard time.
+                             ChangeCase{"2026-03-08 01:30", h, true, "Sun 03:30 MDT"},
+                             ChangeCase{"2026-08-14 13:20", 120 * 24 * h, true, "Sat 12:20 MST"},
+                             ChangeCase{"2026-08-14 13:20", -1, false, "-"}));
 
 // Any other text means no clock: the times stay elapsed times.
 class NoClock : public testing::TestWithParam<const char*> {};
@@ -159,6 +220,35 @@ INSTANTIATE_TEST_SUITE_P(Texts, NoClock,
                                          // Another zone than the local one at that time.
                                          "2026-08-14 13:20 MST", "2026-08-14 13:20 UTC",
                                          "2026-01-14 13:20 MDT", "2026-11-01 01:30 EST"));
+
+// A text that gives no clock says why, in the note under the table: a drop
+// time of another zone is not silently taken as no time at all.
+struct RefusalCase {
+    const char* text;
+    const char* refusal;
+};
+class DropTimeRefusal : public testing::TestWithParam<RefusalCase> {};
+TEST_P(DropTimeRefusal, SaysWhy) {
+    InZone zone("America/Denver");
+    const DropTimeReading read = read_drop_time(GetParam().text);
+    EXPECT_FALSE(read.drop);
+    EXPECT_EQ(read.refusal, GetParam().refusal);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DropTimeRefusal,
+    testing::Values(
+        RefusalCase{"", ""}, RefusalCase{"  ", ""},
+        RefusalCase{"mid-afternoon",
+                    "\"mid-afternoon\" is not a date and time written as 2026-08-14 13:20"},
+        RefusalCase{"2026-02-30 10:00", "\"2026-02-30 10:00\" is no date and time that exists"},
+        RefusalCase{"2026-08-14 13:20 CEST", "\"2026-08-14 13:20 CEST\" names the zone CEST, but "
+                                             "the clocks here read MDT at that time"},
+        RefusalCase{"2026-11-01 01:30 EST",
+                    "\"2026-11-01 01:30 EST\" names the zone EST, but the clocks here read MDT at "
+                    "that time"},
+        RefusalCase{"2026-08-14 13:20 ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+                    "the drop's date and time names the zone ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ, but "
+                    "the clocks here read MDT at that time"}));
 
 TEST(ClockText, NoTimeIsADash) {
     InZone zone("UTC");

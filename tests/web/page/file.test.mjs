@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { spawnSync } from "node:child_process";
 import { launch, openPage, openBox, fieldValue, cliJson, cliText, pageUrl } from "./harness.mjs";
 import { WORKED, cliArgs, typeExample } from "./examples.mjs";
 
@@ -136,6 +137,32 @@ test("a file that is no case is refused in the engine's box and the form stays",
     assert.ok(box.title.length > 0 && box.text.length > 10, name);
     await page.keyboard.press("Enter");
     assert.deepEqual(await snapshot(page), before, name);
+  }
+  await context.close();
+});
+
+// A case in another encoding than UTF-8 (Latin-1 from a Windows editor,
+// UTF-16): the engine reads the file's bytes, so the page refuses it with the
+// very reason solmet-cli open gives, and rewrites nothing.
+test("a case not in UTF-8 is refused with solmet-cli open's reason", async () => {
+  const { page, context } = await openPage(browser);
+  const text = cliText(["run", ...cliArgs(WORKED[0]), "--incident", "name=Caf\u00e9", "--save", "-"]);
+  const cases = [
+    ["latin-1.solmet", Buffer.from(text, "latin1")],
+    ["utf-16.solmet", Buffer.from("\ufeff" + text, "utf16le")],
+  ];
+  for (const [name, bytes] of cases) {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, bytes);
+    const cli = spawnSync(process.env.SOLMET_CLI, ["open", file], { encoding: "utf8" });
+    assert.equal(cli.status, 1, name);
+    const reason = cli.stderr.trim().split(`${name}: `).pop();
+    assert.ok(reason.length > 0, cli.stderr);
+    await page.setInputFiles("#open-input", file);
+    await page.waitForSelector("dialog#alert[open]");
+    const box = await openBox(page);
+    assert.equal(box.text, `Cannot open the case "${name}".\n\n${reason}`, name);
+    await page.keyboard.press("Enter");
   }
   await context.close();
 });

@@ -52,3 +52,31 @@ test("incident details: refused while a field is at fault, then kept and on the 
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// In a browser in Berlin: the zone by the short name the desktop writes
+// ("CEST", never "Central European Summer Time"), and a drop time typed in
+// another zone refused with its reason, not taken for no time at all.
+test("incident details: the browser's zone by its short name, another zone refused with why", async () => {
+  const cases = [
+    { datetime: "2026-08-14 13:20", arrival: "Arrival (clock, CEST)",
+      note: "Clock times in CEST, from the drop at Fri 13:20." },
+    { datetime: "2026-08-14 13:20 MDT", arrival: "Arrival (after the drop)",
+      note: 'Times after the drop: "2026-08-14 13:20 MDT" names the zone MDT, but the clocks here read CEST at that time.' },
+  ];
+  for (const c of cases) {
+    const { page, context, errors } = await openPage(browser, { timezoneId: "Europe/Berlin" });
+    await typeExample(page, WORKED[1]);
+    await page.click("#points-add");
+    await page.keyboard.type("Town intake");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("3 mi");
+    await page.click("#edit-incident");
+    await page.fill("#incident-datetime", c.datetime);
+    await page.click("#incident-ok");
+    assert.equal(await page.textContent("#points-note"), c.note, c.datetime);
+    const arrival = await page.$$eval("#points-head th", (ths) => ths.map((th) => th.textContent)[2]);
+    assert.equal(arrival, c.arrival, c.datetime);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});

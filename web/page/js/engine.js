@@ -47,8 +47,9 @@ var solmetPage = globalThis.solmetPage || (globalThis.solmetPage = {});
       computeLength: (doc) => call("compute_length")(asText(doc)),
       caseSave: (doc) => call("case_save")(asText(doc)),
       incidentProblems: (doc) => m.incident_problems(asText(doc)),
-      caseOpen: (name, text) => call("case_open")(name, text),
-      storedNote: (text, doc) => m.stored_note(text, asText(doc)),
+      // The file's bytes (a Uint8Array), which the engine takes as they are.
+      caseOpen: (name, bytes) => call("case_open")(name, bytes),
+      storedNote: (bytes, doc) => m.stored_note(bytes, asText(doc)),
       point: (doc, at) => call("point")(asText(doc), at),
       rangeForm: (doc) => call("range_form")(asText(doc)),
       pointsTable: (doc, extremes) => call("points_table")(asText(doc), extremes ? JSON.stringify(extremes) : "null"),

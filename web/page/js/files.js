@@ -17,11 +17,14 @@
     setTimeout(() => URL.revokeObjectURL(url), 0);
   };
 
-  // Resolves to {name, text} of the file picked in `input` (a file
-  // <input>), or null when none was.
+  // Resolves to {name, bytes} of the file picked in `input` (a file
+  // <input>), or null when none was. The bytes as they are on disk: the
+  // engine's case reader judges their encoding as solmet-cli open does (a
+  // Latin-1 or UTF-16 file refused with the same message), where the
+  // browser's decoding would have put U+FFFD in silently.
   ns.pickedFile = async function (input) {
     const file = input.files && input.files[0];
     input.value = "";
-    return file ? { name: file.name, text: await file.text() } : null;
+    return file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
   };
 })(solmetPage);

@@ -116,14 +116,14 @@
     $("open-input").addEventListener("change", async () => {
       const file = await ns.pickedFile($("open-input"));
       if (file === null) return;
-      const opened = engine.caseOpen(file.name, file.text);
+      const opened = engine.caseOpen(file.name, file.bytes);
       if (opened.error) return ns.alertBox(opened.error);
       showCase(opened.case);
       if (opened.compute_load) await computeLoad();
       if (opened.compute_length) await computeLength();
       // Results the file held that this engine computes otherwise are told,
       // not silently replaced.
-      ns.showStoredNote(engine.storedNote(file.text, form.read()));
+      ns.showStoredNote(engine.storedNote(file.bytes, form.read()));
       settle();
     });
     $("file-save").addEventListener("click", () => {

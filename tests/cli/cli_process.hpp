@@ -5,6 +5,7 @@
 // its arguments ("qemu-aarch64 -L /").
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ void check_json_output(const std::vector<std::string>& args, const std::string& 
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> lines_of(const std::string& text);
+
+// A file's bytes, and a file made of `content` (replacing it), for the tests'
+// own files.
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, const std::string& content);
 
 // A file in the temporary directory, removed again when the object goes.
 class TempFile {

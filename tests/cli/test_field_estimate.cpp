@@ -35,10 +35,10 @@ const Args wide_river = {"--load",     "2000",       "--width",
                          "300",        "--depth",    "10",
                          "--velocity", "3",          "--misapplication-length",
                          "30",         "--toxicity", "22.5"};
-const Args march = {"--load",     "1000",       "--width",
-                    "4",          "--depth",    "1",
-                    "--velocity", "1",          "--misapplication-length",
-                    "100",        "--toxicity", "22.5"};
+const Args example_march = {"--load",     "1000",       "--width",
+                            "4",          "--depth",    "1",
+                            "--velocity", "1",          "--misapplication-length",
+                            "100",        "--toxicity", "22.5"};
 
 json answer(const Args& args) {
     const Outcome o = run_cli(args);
@@ -70,7 +70,7 @@ const std::vector<StreamCase> stream_cases = {
      {"--mean-annual-flow", "18000"},
      NAN,
      18000},
-    {"march across confluences", march, {1000, 4, 1, 1, 100, 0, 22.5}, {}, NAN, NAN},
+    {"march across confluences", example_march, {1000, 4, 1, 1, 100, 0, 22.5}, {}, NAN, NAN},
 };
 
 TEST(CliFieldEstimate, EveryAnswerCarriesTheModelsFieldEstimate) {
@@ -172,8 +172,8 @@ TEST(CliFieldEstimate, TextLineComparesTheTwoReaches) {
 }
 
 TEST(CliFieldEstimate, LeavesTheModelsFiguresAlone) {
-    const json plain = answer(with({"reach", "--json"}, march));
-    const json with_q = answer(with({"reach", "--json", "--q-ratio", "3"}, march));
+    const json plain = answer(with({"reach", "--json"}, example_march));
+    const json with_q = answer(with({"reach", "--json", "--q-ratio", "3"}, example_march));
     for (const char* k : {"reach_ft", "exposure_s", "discharge_cfs", "trace"})
         EXPECT_EQ(plain.at(k), with_q.at(k)) << k;
 }

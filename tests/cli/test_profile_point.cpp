@@ -21,7 +21,7 @@ using solmet::cli::testing::Outcome;
 using solmet::cli::testing::run_cli;
 using solmet::cli::testing::with;
 
-json parse_output(const Outcome& o) {
+json one_json_answer(const Outcome& o) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(lines_of(o.out).size(), 1u) << "--json writes one object on one line";
     return json::parse(o.out);
@@ -59,8 +59,8 @@ class CliProfile : public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(CliProfile, JsonIsTheModelsProfileAndReachsResults) {
     const ProfileCase& c = GetParam();
-    const json out = parse_output(run_cli(with(with({"profile"}, c.inputs), {"--json"})));
-    const json reach = parse_output(run_cli(with(with({"reach"}, c.inputs), {"--json"})));
+    const json out = one_json_answer(run_cli(with(with({"profile"}, c.inputs), {"--json"})));
+    const json reach = one_json_answer(run_cli(with(with({"reach"}, c.inputs), {"--json"})));
     EXPECT_EQ(out.at("reach_ft").get<double>(), reach.at("reach_ft").get<double>());
     EXPECT_EQ(out.at("exposure_s").get<double>(), reach.at("exposure_s").get<double>());
 
@@ -147,7 +147,7 @@ TEST(CliReachExtended, TheAnswerCarriesTheCrossingAndTheReason) {
                            "31.6788",    "--depth",    "3.1641",
                            "--velocity", "1.941",      "--misapplication-length",
                            "10.2056",    "--toxicity", "39.9"};
-    const json reach = parse_output(run_cli(with({"reach", "--json"}, extended)));
+    const json reach = one_json_answer(run_cli(with({"reach", "--json"}, extended)));
     EXPECT_EQ(reach.at("reach_length_text"), "109252");
     const solmet::SpillTrace trace =
         solmet::SOLMET_spilltrace(2270.7085, 31.6788, 3.1641, 1.941, 10.2056, 0, 39.9);
@@ -158,7 +158,7 @@ TEST(CliReachExtended, TheAnswerCarriesTheCrossingAndTheReason) {
     EXPECT_NE(reach.at("reach_extended").get<std::string>().find("end of that order"),
               std::string::npos);
 
-    const json profile = parse_output(run_cli(with({"profile", "--json"}, extended)));
+    const json profile = one_json_answer(run_cli(with({"profile", "--json"}, extended)));
     const json& points = profile.at("points");
     double fall = NAN;
     for (std::size_t k = points.size(); k-- > 1;) {
@@ -174,7 +174,7 @@ TEST(CliReachExtended, TheAnswerCarriesTheCrossingAndTheReason) {
 
     Args less = extended;
     less[1] = "2259.4114";
-    const json not_extended = parse_output(run_cli(with({"reach", "--json"}, less)));
+    const json not_extended = one_json_answer(run_cli(with({"reach", "--json"}, less)));
     EXPECT_EQ(not_extended.at("reach_length_text"), "63512");
     EXPECT_FALSE(not_extended.contains("crossing_ft"));
     EXPECT_FALSE(not_extended.contains("reach_extended"));
@@ -189,11 +189,11 @@ TEST(CliReachExtended, OrderThreeWithAFirstEstimateOf10000m) {
                               "10",         "--depth",    "1",
                               "--velocity", "1",          "--misapplication-length",
                               "30",         "--toxicity", "100"};
-    const json reach = parse_output(run_cli(with({"reach", "--json"}, order_three)));
+    const json reach = one_json_answer(run_cli(with({"reach", "--json"}, order_three)));
     EXPECT_NEAR(reach.at("reach_ft").get<double>(), 13800 / solmet::ft2m, 1e-9);
     ASSERT_TRUE(reach.contains("crossing_ft")) << reach.dump();
     const double crossing_ft = reach.at("crossing_ft").get<double>();
-    const json profile = parse_output(run_cli(with({"profile", "--json"}, order_three)));
+    const json profile = one_json_answer(run_cli(with({"profile", "--json"}, order_three)));
     const json& points = profile.at("points");
     double fall = NAN;
     for (std::size_t k = points.size(); k-- > 1;) {
@@ -213,7 +213,7 @@ TEST(CliProfileInputs, ADropOnAStreamIsTheReachOfItsLoad) {
     // load shown as 20.0 lb, 30 ft long, 100 mg/L.
     const Outcome o = run_cli(with({"profile", "--json"}, drop_on_stream));
     EXPECT_NE(o.err.find("historic"), std::string::npos) << o.err;
-    EXPECT_EQ(parse_output(o), parse_output(run_cli(with({"profile", "--json"}, no_march))));
+    EXPECT_EQ(one_json_answer(o), one_json_answer(run_cli(with({"profile", "--json"}, no_march))));
     const Outcome text = run_cli(with({"profile"}, no_march));
     ASSERT_EQ(text.status, 0) << text.err;
     const std::vector<std::string> lines = lines_of(text.out);
@@ -236,7 +236,7 @@ TEST_P(CliPoint, JsonIsTheModelsHistory) {
     const PointCase& c = GetParam();
     const std::string at = c.at;
     const Args args = with(with({"point", "--at", at}, c.inputs), {"--json"});
-    const json out = parse_output(run_cli(args));
+    const json out = one_json_answer(run_cli(args));
     const auto& [M, B, H, U, Ls, S0, Ct] = c.driver;
     const solmet::SpillTrace trace = solmet::SOLMET_spilltrace(M, B, H, U, Ls, S0, Ct);
     const solmet::PointHistory h =
@@ -256,7 +256,7 @@ TEST_P(CliPoint, JsonIsTheModelsHistory) {
     }
     EXPECT_FALSE(out.contains("t_s"));
 
-    const json series = parse_output(run_cli(with(args, {"--series"})));
+    const json series = one_json_answer(run_cli(with(args, {"--series"})));
     ASSERT_EQ(series.at("t_s").size(), h.t.size());
     ASSERT_EQ(series.at("c_mg_l").size(), h.C.size());
     EXPECT_GE(h.t.size(), 400u);
@@ -315,7 +315,7 @@ TEST(CliPoints, EachItemIsTheSinglePointsAnswerInTheOrderGiven) {
     const json names = {"Town intake", nullptr, "Far", "a=b"};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(feet[i]);
-        json one = parse_output(run_cli(with({"point", "--at", feet[i], "--json"}, march)));
+        json one = one_json_answer(run_cli(with({"point", "--at", feet[i], "--json"}, march)));
         one["name"] = names[i];
         EXPECT_EQ(items[i], one);
     }
@@ -324,13 +324,14 @@ TEST(CliPoints, EachItemIsTheSinglePointsAnswerInTheOrderGiven) {
     // With --series each item carries its own curve.
     const json curves =
         json::parse(run_cli(with(with({"point"}, march), with(at, {"--json", "--series"}))).out);
-    EXPECT_EQ(curves[1].at("t_s"),
-              parse_output(run_cli(with({"point", "--at", "58080", "--series", "--json"}, march)))
-                  .at("t_s"));
+    EXPECT_EQ(
+        curves[1].at("t_s"),
+        one_json_answer(run_cli(with({"point", "--at", "58080", "--series", "--json"}, march)))
+            .at("t_s"));
 
     // One named point is a list of one.
     const json named =
-        parse_output(run_cli(with({"point", "--at", "Intake=3mi", "--json"}, march)));
+        one_json_answer(run_cli(with({"point", "--at", "Intake=3mi", "--json"}, march)));
     ASSERT_TRUE(named.is_array());
     EXPECT_EQ(named[0].at("name"), "Intake");
 

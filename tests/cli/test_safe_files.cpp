@@ -36,16 +36,8 @@ using solmet::cli::testing::run_cli;
 using solmet::cli::testing::RunningCli;
 using solmet::cli::testing::with;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& content) {
-    std::ofstream(p, std::ios::binary) << content;
-}
+using solmet::cli::testing::read_file;
+using solmet::cli::testing::write_file;
 
 const Args drop = {"run", "--shape", "circle", "--radius", "25",  "--product",  "6",  "--rate",
                    "4",   "--width", "12",     "--depth",  "1.5", "--velocity", "0.8"};

@@ -105,34 +105,36 @@ TEST_P(CliReach, HandsTheModelItsInputsAndShowsTheFormsTexts) {
     expect_text_answer(args, out);
 }
 
-const Args no_march = {"--load",     "20",         "--width",
-                       "10",         "--depth",    "1",
-                       "--velocity", "1",          "--misapplication-length",
-                       "30",         "--toxicity", "100"};
+const Args example_no_march = {"--load",     "20",         "--width",
+                               "10",         "--depth",    "1",
+                               "--velocity", "1",          "--misapplication-length",
+                               "30",         "--toxicity", "100"};
 
 INSTANTIATE_TEST_SUITE_P(
     DriverExamples, CliReach,
-    ::testing::Values(
-        ReachCase{"NoMarch", no_march, {20, 10, 1, 1, 30, 0, 100}, {{"10.0", "0.04", "281"}}},
-        // "1_000": option values follow the form's text-to-number rule.
-        ReachCase{"MarchThroughFourOrders",
-                  {"--load", "1_000", "--width", "4", "--depth", "1", "--velocity", "1",
-                   "--misapplication-length", "100", "--toxicity", "22.5"},
-                  {1000, 4, 1, 1, 100, 0, 22.5},
-                  {{"4.0", "2.0", "256234"}}},
-        ReachCase{"SlopeGivenInPercent",
-                  with(no_march, {"--slope", "0.5"}),
-                  {20, 10, 1, 1, 30, 0.005, 100},
-                  std::nullopt},
-        ReachCase{"EmptySlopeIsNoSlope",
-                  with(no_march, {"--slope", ""}),
-                  {20, 10, 1, 1, 30, 0, 100},
-                  std::nullopt},
-        ReachCase{"LoadUsedUnrounded",
-                  {"--load", "19.992", "--width", "10", "--depth", "1", "--velocity", "1",
-                   "--misapplication-length", "30", "--toxicity", "100"},
-                  {19.992, 10, 1, 1, 30, 0, 100},
-                  std::nullopt}),
+    ::testing::Values(ReachCase{"NoMarch",
+                                example_no_march,
+                                {20, 10, 1, 1, 30, 0, 100},
+                                {{"10.0", "0.04", "281"}}},
+                      // "1_000": option values follow the form's text-to-number rule.
+                      ReachCase{"MarchThroughFourOrders",
+                                {"--load", "1_000", "--width", "4", "--depth", "1", "--velocity",
+                                 "1", "--misapplication-length", "100", "--toxicity", "22.5"},
+                                {1000, 4, 1, 1, 100, 0, 22.5},
+                                {{"4.0", "2.0", "256234"}}},
+                      ReachCase{"SlopeGivenInPercent",
+                                with(example_no_march, {"--slope", "0.5"}),
+                                {20, 10, 1, 1, 30, 0.005, 100},
+                                std::nullopt},
+                      ReachCase{"EmptySlopeIsNoSlope",
+                                with(example_no_march, {"--slope", ""}),
+                                {20, 10, 1, 1, 30, 0, 100},
+                                std::nullopt},
+                      ReachCase{"LoadUsedUnrounded",
+                                {"--load", "19.992", "--width", "10", "--depth", "1", "--velocity",
+                                 "1", "--misapplication-length", "30", "--toxicity", "100"},
+                                {19.992, 10, 1, 1, 30, 0, 100},
+                                std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const Args two_step = {"run",
@@ -346,9 +348,9 @@ TEST_P(CliFailure, ReportsOnStandardErrorAndExitsOne) {
 
 Args reach_with(const std::string& option, const std::string& value) {
     Args args{"reach"};
-    for (std::size_t i = 0; i < no_march.size(); i += 2) {
-        args.push_back(no_march[i]);
-        args.push_back(no_march[i] == option ? value : no_march[i + 1]);
+    for (std::size_t i = 0; i < example_no_march.size(); i += 2) {
+        args.push_back(example_no_march[i]);
+        args.push_back(example_no_march[i] == option ? value : example_no_march[i + 1]);
     }
     return args;
 }

@@ -102,7 +102,7 @@ test("on paper: the report's parts (heading, incident, inputs, results, figures,
   delete shown.heading;
   assert.deepEqual(shown, {
     menus: false, computeButtons: false, title: true, inputs: true, results: true, figures: true, plot: true,
-    unusedShapes: false, incident: "Cedar Creek", texts: ["Disclaimer", "Assumptions"],
+    unusedShapes: false, incident: "Cedar Creek", texts: ["Disclaimer", "Assumptions", "Field data"],
   });
   const pdf = await page.pdf({ format: "A4" });
   assert.ok(pdf.length > 10000);

@@ -61,14 +61,16 @@ solmet_native_cli() {
   solmet_native=$solmet_test_build/cli/solmet-cli
 }
 
-# Runs test executables under an emulator (qemu-user, wine), two at a time:
-# under emulation each runs on one core. Each suite's output goes to
+# Runs test executables under an emulator (qemu-user, wine), AT_ONCE at a
+# time (under qemu each runs on one core, so two fill the machine; wine has
+# been seen to hang or fail a process start now and then with two suites
+# running, so its suites run one by one). Each suite's output goes to
 # LOG_DIR/NAME.log and one line says what it gave; returns non-zero when any
 # failed.
-#   solmet_run_suites LABEL LOG_DIR "EMULATOR COMMAND" EXECUTABLE...
+#   solmet_run_suites LABEL AT_ONCE LOG_DIR "EMULATOR COMMAND" EXECUTABLE...
 solmet_run_suites() {
-  local label=$1 logs=$2 emulator=$3
-  shift 3
+  local label=$1 at_once=$2 logs=$3 emulator=$4
+  shift 4
   mkdir -p "$logs"
   solmet_run_suite() {
     local exe=$1 name log
@@ -86,5 +88,5 @@ solmet_run_suites() {
   }
   export -f solmet_run_suite
   export label logs emulator
-  printf '%s\n' "$@" | locked xargs -P 2 -I{} bash -c 'solmet_run_suite "$1"' _ {}
+  printf '%s\n' "$@" | locked xargs -P "$at_once" -I{} bash -c 'solmet_run_suite "$1"' _ {}
 }

@@ -42,7 +42,7 @@ export SOLMET_CLI_EMULATOR=$emulator
 
 echo "== the suites under qemu-aarch64"
 status=0
-solmet_run_suites arm64 "$build/suite-logs" "$emulator" "${suites[@]/#/$build/}" || status=1
+solmet_run_suites arm64 2 "$build/suite-logs" "$emulator" "${suites[@]/#/$build/}" || status=1
 
 echo "== worked examples and a batch: arm64 against native"
 solmet_native_cli

@@ -105,7 +105,7 @@ phase "build (solmet-cli.exe and suites)"
 failed=()
 exes=()
 for suite in "${suites[@]}"; do exes+=("$(find "$build/tests" -name "$suite.exe" | head -1)"); done
-solmet_run_suites windows "$build/suite-logs" "$wine64" "${exes[@]}" ||
+solmet_run_suites windows 1 "$build/suite-logs" "$wine64" "${exes[@]}" ||
   failed+=("a suite under wine64 (logs: $build/suite-logs)")
 phase "suites under wine64"
 

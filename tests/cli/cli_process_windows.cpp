@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <iostream>
 #include <stdexcept>
 #include <thread>
 
@@ -124,19 +125,36 @@ Outcome run_cli(const std::vector<std::string>& args, std::string_view input, co
     const TempFile in(input);
     const TempFile out;
     const TempFile err;
-    const HANDLE in_h = inheritable_file(in_path ? in_path : in.path(), false);
-    const HANDLE out_h = inheritable_file(out_path ? out_path : out.path(), true);
-    const HANDLE err_h = inheritable_file(err.path(), true);
-    HANDLE process = nullptr;
-    try {
-        process = spawn(args, in_h, out_h, err_h);
-    } catch (...) {
-        CloseHandle(in_h), CloseHandle(out_h), CloseHandle(err_h);
-        throw;
-    }
-    CloseHandle(in_h), CloseHandle(out_h), CloseHandle(err_h);
+    // Under wine a solmet-cli process has been seen, now and then (about one
+    // in a few thousand), never to end, where the same call ends in
+    // milliseconds when run again; not seen on Linux or under qemu. Such a
+    // run is stopped after hang_limit_ms and run once more, which is said on
+    // standard error; a second hang fails the test.
+    constexpr DWORD hang_limit_ms = 120'000;
     Outcome outcome;
-    outcome.status = wait_for(process);
+    for (int attempt = 1;; ++attempt) {
+        const HANDLE in_h = inheritable_file(in_path ? in_path : in.path(), false);
+        const HANDLE out_h = inheritable_file(out_path ? out_path : out.path(), true);
+        const HANDLE err_h = inheritable_file(err.path(), true);
+        HANDLE process = nullptr;
+        try {
+            process = spawn(args, in_h, out_h, err_h);
+        } catch (...) {
+            CloseHandle(in_h), CloseHandle(out_h), CloseHandle(err_h);
+            throw;
+        }
+        CloseHandle(in_h), CloseHandle(out_h), CloseHandle(err_h);
+        if (attempt == 1 && WaitForSingleObject(process, hang_limit_ms) != WAIT_OBJECT_0) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, INFINITE);
+            CloseHandle(process);
+            std::cerr << "solmet-cli still running after " << hang_limit_ms / 1000
+                      << " s: stopped and run once more\n";
+            continue;
+        }
+        outcome.status = wait_for(process);
+        break;
+    }
     outcome.out = out.content();
     outcome.err = err.content();
     check_json_output(args, outcome.out);

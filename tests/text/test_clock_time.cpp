@@ -237,7 +237,7 @@ TEST_P(DropTimeRefusal, SaysWhy) {
     if (tz_has_zone_rules)
         EXPECT_EQ(read.refusal, GetParam().refusal);
     else
-        EXPECT_FALSE(read.refusal.empty());
+        EXPECT_EQ(read.refusal.empty(), std::string_view(GetParam().refusal).empty());
 }
 INSTANTIATE_TEST_SUITE_P(
     Texts, DropTimeRefusal,

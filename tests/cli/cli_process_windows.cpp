@@ -125,9 +125,10 @@ Outcome run_cli(const std::vector<std::string>& args, std::string_view input, co
     const TempFile in(input);
     const TempFile out;
     const TempFile err;
-    // Under wine a solmet-cli process has been seen, now and then (about one
-    // in a few thousand), never to end, where the same call ends in
-    // milliseconds when run again; not seen on Linux or under qemu. Such a
+    // Under wine a solmet-cli process has been seen, now and then (3 times in
+    // 6 runs of this suite, about 900 starts each), never to end, where the
+    // same call ends in milliseconds when run again; not seen on Linux or
+    // under qemu. Such a
     // run is stopped after hang_limit_ms and run once more, which is said on
     // standard error; a second hang fails the test.
     constexpr DWORD hang_limit_ms = 120'000;

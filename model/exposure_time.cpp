@@ -117,13 +117,17 @@ class BoundedCurve {
     // uninitialised: most of them are never touched). They are the calling
     // thread's, kept from one run to the next: three fresh grids (0.7 MB) on
     // every run cost more in the kernel's page faults than the few samples of
-    // them a run evaluates.
+    // them a run evaluates. Not zero-filled either, which would touch all
+    // 176 pages in a process's first run (2 ms of a worked example's 5):
+    // only the pages of the samples evaluated are ever faulted in.
     explicit BoundedCurve(const Vector& tau) : tau_(tau) {
-        thread_local std::vector<double> buffers;
-        buffers.resize(3 * tau.size());
-        F_ = buffers.data();
-        Ea_ = F_ + tau.size();
-        Eb_ = Ea_ + tau.size();
+        thread_local std::unique_ptr<Sample[]> buffers;
+        thread_local std::size_t capacity = 0;
+        if (capacity < tau.size()) {
+            buffers.reset(new Sample[tau.size()]); // default-initialised: untouched
+            capacity = tau.size();
+        }
+        s_ = buffers.get();
     }
 
     double exposure(double Cp, double P, double lambda) {
@@ -147,6 +151,11 @@ class BoundedCurve {
     }
 
   private:
+    // The curve and its two erf terms at one sample, side by side: a scattered
+    // sample evaluated faults in one page, not one page of each of three grids.
+    struct Sample {
+        double F, Ea, Eb;
+    };
     enum class Kind : std::uint8_t { exact, below, above, saturated };
     struct Block {
         std::size_t lo, hi; // samples lo..hi; neighbouring blocks share an end
@@ -164,9 +173,9 @@ class BoundedCurve {
         excess_arguments(gather_.data(), m, P_, lambda_, ea, eb);
         erf_batch(ea, ea, 2 * m);
         for (std::size_t q = 0; q < m; ++q) {
-            Ea_[idx[q]] = ea[q];
-            Eb_[idx[q]] = eb[q];
-            F_[idx[q]] = 0.5 * (ea[q] - eb[q]) - Cp_;
+            s_[idx[q]].Ea = ea[q];
+            s_[idx[q]].Eb = eb[q];
+            s_[idx[q]].F = 0.5 * (ea[q] - eb[q]) - Cp_;
         }
     }
 
@@ -179,7 +188,7 @@ class BoundedCurve {
         excess_arguments(tau_.data() + lo, m, P_, lambda_, ea, eb);
         erf_batch(ea, ea, 2 * m);
         for (std::size_t q = 0; q < m; ++q)
-            F_[lo + q] = 0.5 * (ea[q] - eb[q]) - Cp_;
+            s_[lo + q].F = 0.5 * (ea[q] - eb[q]) - Cp_;
     }
 
     // Rounding margin of erf over samples lo..hi (see the class comment).
@@ -205,10 +214,10 @@ class BoundedCurve {
         }
         if (monotone(lo, hi)) {
             const double m = margin(lo, hi);
-            const double Ea_hi = std::max(Ea_[lo], Ea_[hi]) + m;
-            const double Ea_lo = std::min(Ea_[lo], Ea_[hi]) - m;
-            const double Eb_hi = std::max(Eb_[lo], Eb_[hi]) + m;
-            const double Eb_lo = std::min(Eb_[lo], Eb_[hi]) - m;
+            const double Ea_hi = std::max(s_[lo].Ea, s_[hi].Ea) + m;
+            const double Ea_lo = std::min(s_[lo].Ea, s_[hi].Ea) - m;
+            const double Eb_hi = std::max(s_[lo].Eb, s_[hi].Eb) + m;
+            const double Eb_lo = std::min(s_[lo].Eb, s_[hi].Eb) - m;
             if (0.5 * (Ea_hi - Eb_lo) - Cp_ < 0) {
                 blocks_.push_back({lo, hi, Kind::below});
                 return;
@@ -241,7 +250,7 @@ class BoundedCurve {
         if (b.kind == Kind::saturated) return -Cp_; // as the whole curve fills it
         if ((b.kind == Kind::below || b.kind == Kind::above) && k != b.lo && k != b.hi)
             evaluate(&k, 1);
-        return F_[k];
+        return s_[k].F;
     }
 
     // zero_cross_x_values and the midpoint rule of exposure_of_curve, over the blocks.
@@ -261,16 +270,16 @@ class BoundedCurve {
             // Only exact blocks can hold zeros or sign changes; the others are
             // bounded away from 0 (saturated ones sit at -Cp < 0, with Cp > 0).
             for (std::size_t k = q == 0 ? b.lo : b.lo + 1; k <= b.hi; ++k)
-                if (sign(F_[k]) == 0) out.push_back(x[k]);
+                if (sign(s_[k].F) == 0) out.push_back(x[k]);
             for (std::size_t k = b.lo; k < b.hi; ++k) {
-                const int s0 = sign(F_[k]);
-                const int s1 = sign(F_[k + 1]);
+                const int s0 = sign(s_[k].F);
+                const int s1 = sign(s_[k + 1].F);
                 if (!((s0 == -1 && s1 == 1) || (s0 == 1 && s1 == -1))) continue;
                 const bool rising = s0 == -1;
                 const double x1 = rising ? x[k] : x[k + 1];
-                const double y1 = rising ? F_[k] : F_[k + 1];
+                const double y1 = rising ? s_[k].F : s_[k + 1].F;
                 const double x2 = rising ? x[k + 1] : x[k];
-                const double y2 = rising ? F_[k + 1] : F_[k];
+                const double y2 = rising ? s_[k + 1].F : s_[k].F;
                 out.push_back((x2 - x1) / (y2 - y1) * (0 - y1) + x1);
             }
         }
@@ -304,7 +313,7 @@ class BoundedCurve {
     }
 
     const Vector& tau_;
-    double *F_, *Ea_, *Eb_;
+    Sample* s_;
     std::array<double, split> gather_;            // times of scattered samples
     std::array<double, 2 * (leaf + split)> args_; // erf arguments of one batch
     std::vector<Block> blocks_;

@@ -118,7 +118,7 @@ class BoundedCurve {
     // thread's, kept from one run to the next: three fresh grids (0.7 MB) on
     // every run cost more in the kernel's page faults than the few samples of
     // them a run evaluates. Not zero-filled either, which would touch all
-    // 176 pages in a process's first run (2 ms of a worked example's 5):
+    // 176 pages in a process's first run (some 12 us each on a virtual machine):
     // only the pages of the samples evaluated are ever faulted in.
     explicit BoundedCurve(const Vector& tau) : tau_(tau) {
         thread_local std::unique_ptr<Sample[]> buffers;

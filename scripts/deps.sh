@@ -49,6 +49,10 @@ if [[ "${SOLMET_WITH_WINDOWS:-0}" == 1 ]]; then
   packages+=(g++-mingw-w64-x86-64-posix mingw-w64-common mingw-w64-x86-64-dev wine64 ccache
              dpkg-dev xz-utils patch googletest zip python3)
 fi
+# bench/cli/startup_timing.sh: whole-process times with hyperfine.
+if [[ "${SOLMET_WITH_TIMING:-0}" == 1 ]]; then
+  packages+=(hyperfine)
+fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)
 fi

@@ -75,7 +75,8 @@ void AppWindow::colourFields() {
              ui->comboBox_shape, ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth,
              ui->lineEdit_ellipseR2, ui->lineEdit_ellipseR1, ui->lineEdit_circleRadius,
              ui->comboBox_product, ui->lineEdit_applicationRate, ui->lineEdit_streamWidth,
-             ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity, ui->lineEdit_slope})
+             ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity, ui->lineEdit_slope,
+             ui->lineEdit_meanAnnualFlow})
         colourField(input, FieldKind::input);
     for (QWidget* result : {ui->lineEdit_load, ui->lineEdit_toxicity, ui->lineEdit_exposureTime,
                             ui->lineEdit_reachLength})
@@ -131,6 +132,8 @@ void AppWindow::connectSignals() {
         connect(stream, &QLineEdit::textEdited, this, &AppWindow::handleStreamDimensionChange);
     }
     connect(ui->lineEdit_slope, &QLineEdit::textEdited, this, &AppWindow::handleSlopeChange);
+    connect(ui->lineEdit_meanAnnualFlow, &QLineEdit::textEdited, this,
+            &AppWindow::handleMeanAnnualFlowChange);
 
     // Return or Enter in a field computes the step the field belongs to, as
     // the step's button would.

@@ -154,6 +154,7 @@ class AppWindow : public QMainWindow {
     void handleApplicationRateChange();
     void handleStreamDimensionChange();
     void handleSlopeChange();
+    void handleMeanAnnualFlowChange();
     void handleNew();
     void handleOpen();
     void handleSave();

@@ -55,6 +55,8 @@ void AppWindow::watchFieldText() {
     for (const auto& [field, label] : positive)
         watch(field, label, FieldNeed::positive);
     watch(ui->lineEdit_slope, ui->label_slope, FieldNeed::optional_non_negative);
+    // Optional, but a number above zero when typed: an empty field is never marked.
+    watch(ui->lineEdit_meanAnnualFlow, ui->label_meanAnnualFlow, FieldNeed::positive);
     ui->centralwidget->installEventFilter(this);
 }
 

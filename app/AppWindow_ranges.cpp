@@ -76,7 +76,7 @@ void AppWindow::buildRanges() {
          {ui->lineEdit_rectangleLength, ui->lineEdit_rectangleWidth, ui->lineEdit_ellipseR1,
           ui->lineEdit_ellipseR2, ui->lineEdit_circleRadius, ui->lineEdit_applicationRate,
           ui->lineEdit_streamWidth, ui->lineEdit_streamDepth, ui->lineEdit_streamVelocity,
-          ui->lineEdit_slope}) {
+          ui->lineEdit_slope, ui->lineEdit_meanAnnualFlow}) {
         connect(input, &QLineEdit::textEdited, this, edited);
     }
     for (QComboBox* list : {ui->comboBox_shape, ui->comboBox_product})

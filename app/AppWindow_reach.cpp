@@ -1,4 +1,5 @@
-// Step 2 of the form: the stream's width, depth, velocity and slope, with the
+// Step 2 of the form: the stream's width, depth, velocity and slope (and, for
+// the field-data estimate alone, its mean annual discharge), with the
 // load and the product of Step 1, give the discharge, the longest time a point
 // of the stream spends above the toxicity value and the length of stream that
 // gets there. The button runs the form's own rule (form_steps.hpp).
@@ -32,6 +33,10 @@ void AppWindow::handleStreamDimensionChange() {
 
 void AppWindow::handleSlopeChange() {
     clearFieldsOf("slope_pct");
+}
+
+void AppWindow::handleMeanAnnualFlowChange() {
+    clearFieldsOf(solmet::casefile::mean_annual_flow_key);
 }
 
 void AppWindow::handleComputeLengthButton() {

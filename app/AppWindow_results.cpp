@@ -6,6 +6,7 @@
 #include "AppWindow.hpp"
 
 #include "ResultsPanel.hpp"
+#include "field_flow.hpp"
 #include "from_model.hpp"
 #include "panel_placement.hpp"
 #include "panel_words.hpp"
@@ -108,10 +109,14 @@ void AppWindow::showTrace(const solmet::SpillTrace& trace) {
     // the panel drops the provider with the results when an input changes.
     auto kept = std::make_shared<const solmet::SpillTrace>(trace);
     shown_trace = kept;
-    const solmet::app::RunFigures figures = solmet::app::runFigures(trace);
+    // Q/Qa of this run for the field-data estimate, from the mean annual
+    // discharge on the form (NaN: the fit without it).
+    const double q_ratio = solmet::form::field_q_ratio(formCase(), trace);
+    const solmet::app::RunFigures figures = solmet::app::runFigures(trace, q_ratio);
     markReachExtension(QString::fromStdString(solmet::app::extension_words(figures)));
-    showProfile(figures, solmet::app::profileData(solmet::spill_profile(trace), trace),
-                [kept](double x_ft) { return solmet::app::historyAt(*kept, x_ft); });
+    showProfile(
+        figures, solmet::app::profileData(solmet::spill_profile(trace), trace, q_ratio),
+        [kept, q_ratio](double x_ft) { return solmet::app::historyAt(*kept, x_ft, q_ratio); });
 }
 
 void AppWindow::markReachExtension(const QString& why) {

@@ -14,7 +14,7 @@ struct InputField {
     QLineEdit* Ui_MainWindow::*field;
 };
 
-constexpr std::array<InputField, 10> input_fields{{
+constexpr std::array<InputField, 11> input_fields{{
     {"drop_length_ft", &Ui_MainWindow::lineEdit_rectangleLength},
     {"drop_width_ft", &Ui_MainWindow::lineEdit_rectangleWidth},
     {"r1_ft", &Ui_MainWindow::lineEdit_ellipseR1},
@@ -25,6 +25,7 @@ constexpr std::array<InputField, 10> input_fields{{
     {"depth_ft", &Ui_MainWindow::lineEdit_streamDepth},
     {"velocity_ft_s", &Ui_MainWindow::lineEdit_streamVelocity},
     {"slope_pct", &Ui_MainWindow::lineEdit_slope},
+    {casefile::mean_annual_flow_key, &Ui_MainWindow::lineEdit_meanAnnualFlow},
 }};
 
 constexpr std::array<InputField, 5> result_fields{{

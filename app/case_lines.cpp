@@ -52,6 +52,7 @@ QList<ReportLine> input_lines(const Ui_MainWindow& ui) {
     lines.append(line(ui.label_streamDepth, ui.lineEdit_streamDepth));
     lines.append(line(ui.label_streamVelocity, ui.lineEdit_streamVelocity));
     lines.append(line(ui.label_slope, ui.lineEdit_slope));
+    lines.append(line(ui.label_meanAnnualFlow, ui.lineEdit_meanAnnualFlow));
     lines.append(line(ui.label_toxicity, ui.lineEdit_toxicity));
     return lines;
 }

@@ -400,7 +400,9 @@ std::string write_case(const Case& c) {
     inputs["product"] = c.product;
     for (const char* k : input_keys) {
         const auto it = c.inputs.find(k);
-        inputs[k] = it == c.inputs.end() ? std::string() : it->second;
+        const bool given = it != c.inputs.end() && !it->second.empty();
+        if (!given && std::string_view(k) == mean_annual_flow_key) continue; // optional key
+        inputs[k] = given ? it->second : std::string();
     }
     doc["inputs"] = std::move(inputs);
     json incident = json::object();

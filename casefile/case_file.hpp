@@ -14,9 +14,10 @@
 //    "ranges": {"low": {"width_ft": "3"}, "high": {"width_ft": "5"},
 //               "samples": "200", "seed": "20260615"}}
 //
-// The point of interest, the points of interest and the ranges are optional
-// keys of version 1: a file without them opens as before, and an older
-// release passes them over.
+// The point of interest, the points of interest, the ranges and the mean
+// annual discharge (inputs.mean_annual_flow_cfs) are optional keys of version
+// 1: a file without them opens as before, and an older release passes them
+// over.
 
 #include <array>
 #include <cstddef>
@@ -38,10 +39,14 @@ inline constexpr std::size_t max_bytes = 1 << 20;
 
 // The inputs of the form, each the text of its field exactly as typed (odd
 // texts included: re-opening a case shows what was typed). The keys are the
-// command line's and the batch's input keys.
-inline constexpr std::array<const char*, 10> input_keys = {
+// command line's and the batch's input keys. The last, the stream's mean
+// annual discharge (cfs) for the field-data estimate, is written only when
+// typed: a case without it is the very file an older release wrote.
+inline constexpr const char* mean_annual_flow_key = "mean_annual_flow_cfs";
+inline constexpr std::array<const char*, 11> input_keys = {
     "drop_length_ft",      "drop_width_ft", "r1_ft",    "r2_ft",         "radius_ft",
-    "rate_gal_per_100ft2", "width_ft",      "depth_ft", "velocity_ft_s", "slope_pct"};
+    "rate_gal_per_100ft2", "width_ft",      "depth_ft", "velocity_ft_s", "slope_pct",
+    mean_annual_flow_key};
 
 // The results as shown, in the form's display forms.
 inline constexpr std::array<const char*, 5> result_keys = {"area_ft2", "load_lb", "discharge_cfs",

@@ -9,7 +9,7 @@ namespace {
 
 // The labels of the form's layout, by key. The window's test holds its
 // layout's labels to these.
-constexpr std::array<std::pair<const char*, const char*>, 17> labels{{
+constexpr std::array<std::pair<const char*, const char*>, 18> labels{{
     {"drop_length_ft", "Length (feet)"},
     {"drop_width_ft", "Width (feet)"},
     {"r1_ft", "Semiminor Axis R1 (feet)"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<const char*, const char*>, 17> labels{{
     {"depth_ft", "Stream Depth (feet)"},
     {"velocity_ft_s", "Stream Velocity (feet per second)"},
     {"slope_pct", "Slope (percent)"},
+    {casefile::mean_annual_flow_key, "Mean Annual Discharge (cubic feet per second)"},
     {"discharge_cfs", "Discharge (cubic feet per second)"},
     {toxicity_key, "Toxicity Value (mg / L)*"},
     {"exposure_hours", "Maximum exposure time over toxicity value (hours)"},
@@ -78,6 +79,9 @@ std::vector<std::string> cleared_by(std::string_view key) {
         return joined({"discharge_cfs"}, step2_results);
     // The discharge does not depend on the slope; the shear velocity does.
     if (key == "slope_pct") return step2_results;
+    // Neither does the model's reach depend on the mean annual discharge; the
+    // field-data estimate beside it does, and goes with Step 2's results.
+    if (key == casefile::mean_annual_flow_key) return step2_results;
     return {};
 }
 

@@ -38,7 +38,8 @@ std::vector<std::string> dimension_keys(std::string_view shape);
 // beside it.
 std::vector<std::string> cleared_by(std::string_view key);
 
-// What an input's text has to be for the calculation (field_check.hpp).
+// What an input's text has to be for the calculation (field_check.hpp); the
+// mean annual discharge, optional, is a positive number when typed.
 text::FieldNeed need(std::string_view input_key);
 
 // Whether Compute Load, and Compute Length, find every input they need

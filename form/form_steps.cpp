@@ -3,6 +3,7 @@
 #include "catalogue.hpp"
 #include "channel_slope.hpp"
 #include "field_check.hpp"
+#include "field_flow.hpp"
 #include "field_text.hpp"
 #include "form_keys.hpp"
 #include "load_quantities.hpp"
@@ -175,6 +176,10 @@ StepAnswer compute_length(const casefile::Case& form, const Tracer& tracer,
     }
 
     if (const auto refusal = stream_refusal(form)) return refused(*refusal);
+    // Only the field-data estimate takes the mean annual discharge; a text
+    // that gives no Q/Qa is refused as the stream's own sizes are, before
+    // the model runs, rather than passed over in silence.
+    if (const auto refusal = mean_annual_flow_refusal(form)) return refused(*refusal);
 
     StepAnswer answer;
     answer.shown["discharge_cfs"] = text::rounded(calculate_discharge(H, B, U), 2);

@@ -58,7 +58,8 @@ StepAnswer compute_load(const casefile::Case& form);
 // A fatal model error (no influence length; a load of "0.0") empties the two
 // results and keeps every input. `before_model`, when given, receives the
 // answer so far (the discharge) just before the model runs, so that a form
-// shows it through a long march.
+// shows it through a long march. A mean annual discharge that gives no Q/Qa
+// is refused with its reason (field_flow.hpp) before the model runs.
 StepAnswer compute_length(const casefile::Case& form, const Tracer& tracer = model_tracer,
                           const std::function<void(const StepAnswer&)>& before_model = {});
 

@@ -6,6 +6,7 @@
 #include "HistoryPlot.hpp"
 #include "ProfilePlot.hpp"
 #include "RangePlot.hpp"
+#include "field_flow.hpp"
 #include "field_text.hpp"
 #include "form_keys.hpp"
 #include "from_model.hpp"
@@ -79,6 +80,10 @@ QList<ReportLine> inputLines(const casefile::Case& c, const RangeData* range) {
     QString slope = inputValue(c, "slope_pct", range);
     if (slope.isEmpty()) slope = QStringLiteral("not given");
     lines.append({input_label("slope_pct"), slope});
+    // Said either way: it decides which form of the field relation was used.
+    QString mean_flow = qs(kept(c.inputs, casefile::mean_annual_flow_key));
+    if (mean_flow.isEmpty()) mean_flow = QStringLiteral("not given");
+    lines.append({input_label(casefile::mean_annual_flow_key), mean_flow});
     lines.append({QStringLiteral("Toxicity Value (mg / L)*"),
                   product ? qs(text::shortest(product->toxicity)) : QString()});
     return lines;
@@ -153,7 +158,8 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
 
     if (rc.trace) {
         const SpillTrace& trace = *rc.trace;
-        const RunFigures figures = runFigures(trace);
+        const double q_ratio = form::field_q_ratio(c, trace); // NaN: the fit without Q/Qa
+        const RunFigures figures = runFigures(trace, q_ratio);
         content.results += lines(figure_lines(figures));
         // The field-data estimate's source and limits, under its figure.
         content.results.append({QStringLiteral("Field data"), QString::fromUtf8(field_note_text)});
@@ -161,7 +167,7 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
             content.results.append({QStringLiteral("Note"), qs(note)});
 
         ProfilePlot profile;
-        profile.setProfile(profileData(spill_profile(trace), trace));
+        profile.setProfile(profileData(spill_profile(trace), trace, q_ratio));
         QString profile_caption =
             QStringLiteral("Peak concentration along the stream against the toxicity value; the "
                            "affected reach shaded, confluences marked with the order they enter");
@@ -171,7 +177,7 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
         }
         std::optional<HistoryData> history;
         if (const auto x = text::parse_number(c.point_ft)) {
-            const PointHistory answer = historyAt(trace, *x);
+            const PointHistory answer = historyAt(trace, *x, q_ratio);
             if (const auto* h = std::get_if<HistoryData>(&answer)) {
                 history = *h;
                 content.point = lines(point_lines(*h, figures.Ct_mg_l));
@@ -211,7 +217,8 @@ ReportContent report_content(const ReportCase& rc, const QString& program,
             PointAnswers& a = answers.emplace_back();
             const auto x = point_distance_ft(p.at);
             if (const double* x_ft = std::get_if<double>(&x)) {
-                if (rc.trace) a.history = historyAt(*rc.trace, *x_ft);
+                if (rc.trace)
+                    a.history = historyAt(*rc.trace, *x_ft, form::field_q_ratio(c, *rc.trace));
                 if (with_range) a.extremes = extremes_at(*range, *x_ft);
             } else {
                 a.history = PointHistory(std::get<std::string>(x));

@@ -1,5 +1,6 @@
 // `solmet-cli open`: a case file computed again and printed as `run` prints.
 
+#include "field_answers.hpp"
 #include "kit.hpp"
 #include "subcommands.hpp"
 
@@ -16,7 +17,8 @@ struct Open final : Subcommand {
         add_json_flag(*app, json);
         app->description(
             "Compute a case file saved by `run --save` (or the window) again and print the "
-            "results as `run` does, then the points of interest it keeps; says so when the "
+            "results as `run` does (with the field-data estimate when the case keeps the "
+            "mean annual discharge), then the points of interest it keeps; says so when the "
             "results differ from those it holds");
     }
 
@@ -27,7 +29,13 @@ struct Open final : Subcommand {
             if (!r.c.points.empty()) answer["points_of_interest"] = case_points_json(r.c.points);
             print_json(answer);
         } else {
-            std::cout << describe_run(r.in, r.out) << describe_case_points(r.c.points);
+            std::cout << describe_run(r.in, r.out);
+            // A case that keeps the stream's mean annual discharge was given
+            // it for the field-data estimate, as `run --mean-annual-flow` is.
+            if (r.in.stream.mean_annual_flow_cfs)
+                std::cout << describe_field(stream_field_estimate(r.in.stream, r.out.reach.trace),
+                                            r.out.reach.trace.L3);
+            std::cout << describe_case_points(r.c.points);
             print_notes(r.out.reach.trace);
         }
         return 0;

@@ -63,6 +63,11 @@ struct Run final : Subcommand {
             throw InputProblem("--at goes with --save: the points of interest are kept in the "
                                "case file");
         const RunInputs in = read_run_inputs(inputs.record(), inputs.namer());
+        // A case keeps the stream's mean annual discharge, as the window's
+        // field does; a bare Q/Qa would be lost from it without a word.
+        if (in.stream.q_ratio && !save_path.empty())
+            throw InputProblem("--q-ratio is not kept in a case file: give the mean annual "
+                               "discharge with --mean-annual-flow to --save it");
         warn_if_historic(in.load);
         const RunResult out = compute_run(in);
         const auto the_case = [&] {

@@ -126,9 +126,9 @@ class AccessibilityTest : public QObject {
             QStringList({"comboBox_shape", "lineEdit_rectangleLength", "lineEdit_rectangleWidth",
                          "comboBox_product", "lineEdit_applicationRate", "pushButton_computeLoad",
                          "lineEdit_streamWidth", "lineEdit_streamDepth", "lineEdit_streamVelocity",
-                         "lineEdit_slope", "pushButton_computeLength", "QwtPlotCanvas",
-                         "lineEdit_pointOfInterest", "tableWidget_points", "pushButton_addPoint",
-                         "checkBox_fieldData"}));
+                         "lineEdit_slope", "lineEdit_meanAnnualFlow", "pushButton_computeLength",
+                         "QwtPlotCanvas", "lineEdit_pointOfInterest", "tableWidget_points",
+                         "pushButton_addPoint", "checkBox_fieldData"}));
         for (const char* result : {"lineEdit_area", "lineEdit_load", "lineEdit_reachLength"})
             QCOMPARE(edit(w(), result)->focusPolicy(), Qt::ClickFocus);
     }

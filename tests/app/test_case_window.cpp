@@ -103,11 +103,11 @@ std::function<void(const SeenBox&)> answer(QMessageBox::StandardButton button,
     };
 }
 
-const char* const field_names[] = {"lineEdit_rectangleLength", "lineEdit_rectangleWidth",
-                                   "lineEdit_ellipseR1",       "lineEdit_ellipseR2",
-                                   "lineEdit_circleRadius",    "lineEdit_applicationRate",
-                                   "lineEdit_streamWidth",     "lineEdit_streamDepth",
-                                   "lineEdit_streamVelocity",  "lineEdit_slope"};
+const char* const field_names[] = {
+    "lineEdit_rectangleLength", "lineEdit_rectangleWidth", "lineEdit_ellipseR1",
+    "lineEdit_ellipseR2",       "lineEdit_circleRadius",   "lineEdit_applicationRate",
+    "lineEdit_streamWidth",     "lineEdit_streamDepth",    "lineEdit_streamVelocity",
+    "lineEdit_slope",           "lineEdit_meanAnnualFlow"};
 
 } // namespace
 
@@ -215,6 +215,11 @@ class CaseWindowTest : public QObject {
                                   << "1.25";
         QTest::newRow("slope empty") << rect << "lineEdit_slope"
                                      << "";
+        QTest::newRow("mean annual discharge") << rect << "lineEdit_meanAnnualFlow"
+                                               << " 4.0e1";
+        // Refused by Compute Length when typed, and again when opened.
+        QTest::newRow("mean annual discharge negative") << rect << "lineEdit_meanAnnualFlow"
+                                                        << "-3";
         QTest::newRow("blanks and comma") << rect << "lineEdit_streamWidth"
                                           << " 1,5 ";
         QTest::newRow("nan") << rect << "lineEdit_slope"
@@ -562,10 +567,14 @@ class CaseWindowTest : public QObject {
             QVERIFY(other->saveCase(dir->filePath("other.solmet")));
             other->setWindowModified(false);
         }
-        boxes->capture([&] { enterCase(w()); });
+        boxes->capture([&] {
+            enterCase(w());
+            typeAll(w(), {"lineEdit_meanAnnualFlow=40"});
+        });
         const QString path = dir->filePath("mine.solmet");
         QVERIFY(window->saveCase(path));
         const QByteArray saved = contents(path);
+        QVERIFY(saved.contains("\"mean_annual_flow_cfs\": \"40\""));
         typeAll(w(), {"lineEdit_streamWidth=77"});
         QVERIFY(window->isWindowModified());
         const auto before = snapshot(w());
@@ -594,6 +603,7 @@ class CaseWindowTest : public QObject {
             QCOMPARE(window->casePath(), QFileInfo(path).absoluteFilePath());
         } else if (act == "new") {
             QCOMPARE(field(w(), "lineEdit_streamWidth"), QString());
+            QCOMPARE(field(w(), "lineEdit_meanAnnualFlow"), QString());
             QCOMPARE(combo(w(), "comboBox_shape")->currentIndex(), 0);
             QCOMPARE(combo(w(), "comboBox_product")->currentIndex(), 0);
             QCOMPARE(field(w(), "lineEdit_mixRatio"), QString());
@@ -602,6 +612,7 @@ class CaseWindowTest : public QObject {
         } else if (act == "open") {
             QCOMPARE(field(w(), "lineEdit_circleRadius"), QString("99"));
             QCOMPARE(field(w(), "lineEdit_streamWidth"), QString());
+            QCOMPARE(field(w(), "lineEdit_meanAnnualFlow"), QString());
             QVERIFY(window->casePath().endsWith("other.solmet"));
         }
         if (went_on && act != "close") QVERIFY(!window->isWindowModified());
@@ -783,6 +794,7 @@ class CaseWindowTest : public QObject {
     void copyResults() {
         boxes->capture([&] {
             enterCase(w());
+            typeAll(w(), {"lineEdit_meanAnnualFlow=40"});
             compute(w());
         });
         QVERIFY(!field(w(), "lineEdit_reachLength").isEmpty());
@@ -797,6 +809,7 @@ class CaseWindowTest : public QObject {
               QString("Product\tPhos-Chek MVP-Fx\t"),
               QString("Application Rate\t6\tgallons per 100 square feet"),
               QString("Stream Width\t10\tfeet"), QString("Slope\t0.5\tpercent"),
+              QString("Mean Annual Discharge\t40\tcubic feet per second"),
               QString("Toxicity Value*\t202.4\tmg / L"), QString("Area\t300.0\tsquare feet"),
               "Affected reach length\t" + field(w(), "lineEdit_reachLength") + "\tfeet",
               "Maximum exposure time over toxicity value\t" + field(w(), "lineEdit_exposureTime") +
@@ -820,21 +833,30 @@ class CaseWindowTest : public QObject {
         QTest::addColumn<QString>("product");
         QTest::addColumn<QStringList>("inputs"); // rectangle, rate, stream
         QTest::addColumn<QString>("line");       // the panel's, before its limits
+        QTest::addColumn<QString>("meanFlow");   // mean annual discharge typed, cfs
         QTest::newRow("worked example 1")
             << "Phos-Chek G75-F - Historic" << QStringList{"30", "10", "5.95", "10", "1", "1"}
             << "0.203 mi; the model's reach is 0.0533 mi; the field-data reach is 3.8 times as "
-               "long";
+               "long"
+            << "";
+        QTest::newRow("worked example 1, 20 cfs a year on average")
+            << "Phos-Chek G75-F - Historic" << QStringList{"30", "10", "5.95", "10", "1", "1"}
+            << "0.145 mi; the model's reach is 0.0533 mi; the field-data reach is 2.7 times as long"
+            << "20";
         QTest::newRow("worked example 2")
             << "Phos-Chek LC-95A-F" << QStringList{"100", "50", "10.47", "4", "1", "1"}
-            << "20.7 mi; the model's reach is 48.5 mi; the model's reach is 2.3 times as long";
+            << "20.7 mi; the model's reach is 48.5 mi; the model's reach is 2.3 times as long"
+            << "";
         QTest::newRow("wide river, 2000 lb")
             << "Phos-Chek LC-95A-F" << QStringList{"100", "50", "20.94", "300", "10", "3"}
-            << "0.420 mi; the model's reach is 0.0325 mi; the field-data reach is 13 times as long";
+            << "0.420 mi; the model's reach is 0.0325 mi; the field-data reach is 13 times as long"
+            << "";
     }
     void fieldEstimateAsTheCommandLine() {
         QFETCH(QString, product);
         QFETCH(QStringList, inputs);
         QFETCH(QString, line);
+        QFETCH(QString, meanFlow);
         if (cli_program.isEmpty()) QSKIP("solmet-cli is not built");
         const char* names[] = {"lineEdit_rectangleLength", "lineEdit_rectangleWidth",
                                "lineEdit_applicationRate", "lineEdit_streamWidth",
@@ -844,6 +866,7 @@ class CaseWindowTest : public QObject {
             choose(w(), "comboBox_product", product);
             for (int i = 0; i < 6; ++i)
                 typeText(w(), names[i], inputs[i]);
+            typeText(w(), "lineEdit_meanAnnualFlow", meanFlow);
             compute(w());
         });
         for (const SeenBox& box : seen) // only a historic product's warning
@@ -851,17 +874,24 @@ class CaseWindowTest : public QObject {
         const QString panel =
             window->resultsPanel()->findChild<QLabel*>("label_fieldEstimate")->text();
         QVERIFY2(panel.startsWith(line + " ("), qPrintable(panel));
-        QVERIFY(panel.contains("fitted without Q/Qa"));
+        // Which form of the relation: a stream of 10 cfs over 20 a year is at
+        // Q/Qa 0.5.
+        QVERIFY2(panel.contains(meanFlow.isEmpty() ? "fitted without Q/Qa" : "with Q/Qa 0.500"),
+                 qPrintable(panel));
 
+        QStringList args{"run",        "--shape", "rectangle",     "--product", product,
+                         "--rate",     inputs[2], "--drop-length", inputs[0],   "--drop-width",
+                         inputs[1],    "--width", inputs[3],       "--depth",   inputs[4],
+                         "--velocity", inputs[5], "--field-check"};
+        if (!meanFlow.isEmpty()) args << "--mean-annual-flow" << meanFlow;
         QProcess cli;
-        cli.start(cli_program,
-                  {"run", "--shape", "rectangle", "--product", product, "--rate", inputs[2],
-                   "--drop-length", inputs[0], "--drop-width", inputs[1], "--width", inputs[3],
-                   "--depth", inputs[4], "--velocity", inputs[5], "--field-check"});
+        cli.start(cli_program, args);
         QVERIFY(cli.waitForFinished(120000));
         QCOMPARE(cli.exitCode(), 0);
         const QString said = QString::fromUtf8(cli.readAllStandardOutput());
-        const QString head = "field-data estimate (Jobson 1996, fit without Q/Qa): ";
+        const QString head = meanFlow.isEmpty()
+                                 ? "field-data estimate (Jobson 1996, fit without Q/Qa): "
+                                 : "field-data estimate (Jobson 1996, Eq. 7): ";
         const int at = said.indexOf(head);
         QVERIFY2(at >= 0, qPrintable(said));
         const QString cli_line = said.mid(at + head.size()).section('\n', 0, 0);

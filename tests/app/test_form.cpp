@@ -184,6 +184,9 @@ void FormTest::widgets_data() {
     row("lineEdit_streamVelocity", "QLineEdit", "groupBox_2", "");
     row("label_slope", "QLabel", "groupBox_2", "Slope (percent)");
     row("lineEdit_slope", "QLineEdit", "groupBox_2", "");
+    row("label_meanAnnualFlow", "QLabel", "groupBox_2",
+        "Mean Annual Discharge (cubic feet per second)");
+    row("lineEdit_meanAnnualFlow", "QLineEdit", "groupBox_2", "");
     row("label_discharge", "QLabel", "groupBox_2", "Discharge (cubic feet per second)");
     row("lineEdit_discharge", "QLineEdit", "groupBox_2", "");
     row("label_toxicity", "QLabel", "groupBox_2", "Toxicity Value (mg / L)*");
@@ -230,8 +233,8 @@ void FormTest::labels_data() {
          {"label_ellipseR2", "label_ellipseR1", "label_rectangleLength", "label_rectangleWidth",
           "label_circleRadius", "label_applicationRate", "label_mixRatio", "label_Area",
           "label_load", "label_streamWidth", "label_streamDepth", "label_streamVelocity",
-          "label_slope", "label_discharge", "label_toxicity", "label_exposureTime",
-          "label_reachLength"})
+          "label_slope", "label_meanAnnualFlow", "label_discharge", "label_toxicity",
+          "label_exposureTime", "label_reachLength"})
         QTest::newRow(wrapped) << QString(wrapped) << true;
 }
 
@@ -252,8 +255,9 @@ void FormTest::lineEdits_data() {
     for (const char* dim : {"lineEdit_ellipseR2", "lineEdit_ellipseR1", "lineEdit_rectangleLength",
                             "lineEdit_rectangleWidth", "lineEdit_circleRadius"})
         QTest::newRow(dim) << QString(dim) << false << false << "input";
-    for (const char* in : {"lineEdit_applicationRate", "lineEdit_streamWidth",
-                           "lineEdit_streamDepth", "lineEdit_streamVelocity", "lineEdit_slope"})
+    for (const char* in :
+         {"lineEdit_applicationRate", "lineEdit_streamWidth", "lineEdit_streamDepth",
+          "lineEdit_streamVelocity", "lineEdit_slope", "lineEdit_meanAnnualFlow"})
         QTest::newRow(in) << QString(in) << true << false << "input";
     for (const char* shown : {"lineEdit_mixRatio", "lineEdit_area", "lineEdit_discharge"})
         QTest::newRow(shown) << QString(shown) << true << true << "default";
@@ -358,6 +362,7 @@ void FormTest::formWordsAreTheLayouts() {
         {"depth_ft", "label_streamDepth"},
         {"velocity_ft_s", "label_streamVelocity"},
         {"slope_pct", "label_slope"},
+        {"mean_annual_flow_cfs", "label_meanAnnualFlow"},
         {"discharge_cfs", "label_discharge"},
         {solmet::form::toxicity_key, "label_toxicity"},
         {"exposure_hours", "label_exposureTime"},
@@ -418,7 +423,8 @@ void FormTest::layouts_data() {
         {"verticalLayout_10", "spacer", "verticalLayout_11", "spacer", "verticalLayout_12"});
     row("verticalLayout_10", "QVBoxLayout", "horizontalLayout_6",
         {"label_streamWidth", "lineEdit_streamWidth", "label_streamDepth", "lineEdit_streamDepth",
-         "label_streamVelocity", "lineEdit_streamVelocity", "label_slope", "lineEdit_slope"});
+         "label_streamVelocity", "lineEdit_streamVelocity", "label_slope", "lineEdit_slope",
+         "label_meanAnnualFlow", "lineEdit_meanAnnualFlow"});
     row("verticalLayout_11", "QVBoxLayout", "horizontalLayout_6",
         {"label_discharge", "lineEdit_discharge", "label_toxicity", "lineEdit_toxicity"});
     row("verticalLayout_12", "QVBoxLayout", "horizontalLayout_6",

@@ -156,7 +156,7 @@ const QStringList all_fields = {
     "lineEdit_mixRatio",        "lineEdit_area",           "lineEdit_load",
     "lineEdit_streamWidth",     "lineEdit_streamDepth",    "lineEdit_streamVelocity",
     "lineEdit_slope",           "lineEdit_discharge",      "lineEdit_toxicity",
-    "lineEdit_exposureTime",    "lineEdit_reachLength"};
+    "lineEdit_exposureTime",    "lineEdit_reachLength",    "lineEdit_meanAnnualFlow"};
 
 QMap<QString, QString> snapshot(QWidget* window) {
     QMap<QString, QString> s;

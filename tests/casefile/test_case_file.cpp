@@ -24,7 +24,7 @@ Case full_case() {
     Case c;
     c.shape = "Rectangle";
     c.product = "Phos-Chek G75-F - Historic";
-    const char* typed[] = {"30", "10", "", "", "", "5.95", "10", "1", "1", ""};
+    const char* typed[] = {"30", "10", "", "", "", "5.95", "10", "1", "1", "", "412"};
     for (std::size_t k = 0; k < solmet::casefile::input_keys.size(); ++k)
         if (*typed[k]) c.inputs[solmet::casefile::input_keys[k]] = typed[k];
     c.incident = {"Cedar Creek Fire",
@@ -73,14 +73,15 @@ TEST(CaseFile, OddTextsComeBackAsTyped) {
     }
 }
 
-// A case written before the point of interest and the range were kept opens
-// without them; a case with them keeps them, texts as typed, and stays a
-// version 1 file that an older reader opens too.
+// A case written before the point of interest, the range and the mean annual
+// discharge were kept opens without them; a case with them keeps them, texts
+// as typed, and stays a version 1 file that an older reader opens too.
 TEST(CaseFile, PointAndRangesAreOptional) {
     const Case older = read_case(R"({"format": "solmet-case", "version": 1,
         "inputs": {"shape": "Circle", "radius_ft": "25"}})");
     EXPECT_EQ(older.point_ft, "");
     EXPECT_FALSE(older.ranges);
+    EXPECT_FALSE(older.inputs.contains("mean_annual_flow_cfs"));
 
     Case c = full_case();
     c.ranges->low["slope_pct"] = " 0.1 ";
@@ -95,9 +96,17 @@ TEST(CaseFile, PointAndRangesAreOptional) {
     EXPECT_EQ(read_case(write_case(c)), c);
     c.ranges.reset();
     c.point_ft.clear();
+    EXPECT_NE(write_case(c).find("\"mean_annual_flow_cfs\": \"412\""), std::string::npos);
+    // Emptied, the mean annual discharge writes no key at all: the file is
+    // the one a release without the field wrote, and reads back the same.
+    c.inputs["mean_annual_flow_cfs"] = "";
     const std::string plain = write_case(c);
     EXPECT_EQ(plain.find("ranges"), std::string::npos);
     EXPECT_EQ(plain.find("point_of_interest"), std::string::npos);
+    EXPECT_EQ(plain.find("mean_annual_flow"), std::string::npos);
+    c.inputs.erase("mean_annual_flow_cfs");
+    EXPECT_EQ(read_case(plain), c);
+    EXPECT_EQ(write_case(c), plain);
 }
 
 // The points of interest come back in their order, names and distances as
@@ -203,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"inputs not an object", with_inputs("[]"), "\"inputs\" must be an object"},
         Malformed{"a number where text belongs", with_inputs(R"({"width_ft": 10})"),
                   "\"width_ft\" in \"inputs\" must be text, not number"},
+        Malformed{"a mean annual discharge that is a number",
+                  with_inputs(R"({"mean_annual_flow_cfs": 412})"),
+                  "\"mean_annual_flow_cfs\" in \"inputs\" must be text, not number"},
         Malformed{"product as an index", with_inputs(R"({"product": 4})"), "\"product\""},
         Malformed{"latitude beyond the pole",
                   R"({"format": "solmet-case", "version": 1, "incident": {"latitude": "91"}})",
@@ -517,7 +529,7 @@ TEST(CaseFile, ACaseTooLargeToReadIsNotWritten) {
     } catch (const CaseFileError& e) {
         EXPECT_EQ(e.field(), "inputs.width_ft");
         EXPECT_EQ(std::string(e.what()),
-                  "The case would be 1049629 bytes, larger than a case file can be (at most "
+                  "The case would be 1049664 bytes, larger than a case file can be (at most "
                   "1048576 bytes). Its longest text, inputs.width_ft, is 1048578 characters long.");
     }
 }

@@ -83,11 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Texts that are no numbers are the calculation's to refuse, as typed.
         Judged{"complete though not numbers", with("Circle", plus(stream, {{"radius_ft", "ten"}})),
                "", "", "Circle"},
+        // The mean annual discharge is optional: its text, however wrong, is
+        // the calculation's to refuse, and it never stands for a missing input.
+        Judged{"complete with a mean annual discharge that is no number",
+               with("Circle", plus(stream, {{"radius_ft", "25"}, {"mean_annual_flow_cfs", "-3"}})),
+               "", "", "Circle"},
         Judged{"no stream width",
                with("Circle", {{"radius_ft", "25"},
                                {"rate_gal_per_100ft2", "4"},
                                {"depth_ft", "1"},
-                               {"velocity_ft_s", "1"}}),
+                               {"velocity_ft_s", "1"},
+                               {"mean_annual_flow_cfs", "412"}}),
                "incomplete case: no stream width"},
         Judged{"half entered", with("Rectangle", {{"drop_length_ft", "30"}}, ""),
                "incomplete case: no drop width, product, application rate, stream width, stream "

@@ -160,7 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
                                {"rate_gal_per_100ft2", "6"},
                                {"width_ft", "3"},
                                {"depth_ft", "1"},
-                               {"velocity_ft_s", "1"}}}),
+                               {"velocity_ft_s", "1"}}},
+                      // The case keeps the mean annual discharge as typed, and
+                      // `open` gives the field-data estimate with Q/Qa again.
+                      RunCase{"MeanAnnualFlowForTheFieldEstimate",
+                              {"--shape", "circle", "--radius", "25", "--product", "1", "--rate",
+                               "4", "--width", "10", "--depth", "1", "--velocity", "1",
+                               "--mean-annual-flow", " 4.0e1"},
+                              "Circle",
+                              "Phos-Chek MVP-Fx",
+                              {{"radius_ft", "25"},
+                               {"rate_gal_per_100ft2", "4"},
+                               {"width_ft", "10"},
+                               {"depth_ft", "1"},
+                               {"velocity_ft_s", "1"},
+                               {"mean_annual_flow_cfs", " 4.0e1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IncidentCase {
@@ -224,6 +238,16 @@ TEST_F(CaseDir, IncidentWithoutSaveIsAUsageError) {
     const Outcome o = run_cli(with({"run"}, with(rectangle, {"--incident", "name=x"})));
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("--incident goes with --save"), std::string::npos) << o.err;
+}
+
+// A case keeps the mean annual discharge, not Q/Qa: `run --save` refuses a
+// bare ratio it would drop, and saves nothing.
+TEST_F(CaseDir, QOverQaIsNotSavedSilentlyWithoutItsMeanAnnualDischarge) {
+    const std::string file = path("ratio.solmet");
+    const Outcome o = run_cli(with({"run"}, with(rectangle, {"--q-ratio", "0.5", "--save", file})));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("--q-ratio is not kept in a case file"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(file));
 }
 
 // A point's name of stray bytes is counted as it is written, one U+FFFD a
@@ -379,6 +403,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "incomplete case: no stream width"},
         BadFileCase{"InputNotANumber", edited("/inputs/depth_ft", "1,5").dump(),
                     "depth_ft: \"1,5\" is not a number"},
+        // The optional mean annual discharge is read as `run` reads it.
+        BadFileCase{"MeanAnnualFlowNotANumber",
+                    edited("/inputs/mean_annual_flow_cfs", "1,5").dump(),
+                    "mean_annual_flow_cfs: \"1,5\" is not a number"},
+        BadFileCase{"MeanAnnualFlowNegative", edited("/inputs/mean_annual_flow_cfs", "-3").dump(),
+                    "mean_annual_flow_cfs must be a finite number of cfs greater than 0"},
         BadFileCase{"NoShape", edited("/inputs/shape", "").dump(),
                     "inputs.drop_length_ft: is a dimension of a rectangle, and the case names no "
                     "drop shape"},

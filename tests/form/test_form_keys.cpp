@@ -36,6 +36,8 @@ TEST(FormKeys, AChangeEmptiesExactlyTheResultsThatDependOnIt) {
         {"width_ft", with_step2({"discharge_cfs"})},
         {"velocity_ft_s", with_step2({"discharge_cfs"})},
         {"slope_pct", step2},
+        // Only the field-data estimate beside the reach takes it.
+        {"mean_annual_flow_cfs", step2},
         {"reach_ft", {}},
     };
     for (const Clearing& c : cases)

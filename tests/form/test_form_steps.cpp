@@ -4,7 +4,10 @@
 
 #include "form_steps.hpp"
 
+#include "field_flow.hpp"
+#include "from_model.hpp"
 #include "model_error.hpp"
+#include "panel_words.hpp"
 #include "two_step.hpp"
 
 #include <gtest/gtest.h>
@@ -152,9 +155,13 @@ Case worked_example_1() {
 }
 
 TEST(ComputeLength, ShowsWhatTheCommandLinesRunShows) {
-    for (const char* slope : {"", "0.5", "0"}) {
+    // The mean annual discharge feeds the field-data estimate alone: the
+    // model's results are those of the run without it.
+    for (const auto& [slope, mean_flow] :
+         {std::pair{"", ""}, {"0.5", ""}, {"0", ""}, {"", "20"}, {"0.5", "1e-3"}}) {
         Case form = worked_example_1();
         if (*slope) form.inputs["slope_pct"] = slope;
+        if (*mean_flow) form.inputs["mean_annual_flow_cfs"] = mean_flow;
         solmet::Stream stream{10, 1, 1, std::nullopt};
         if (*slope) stream.slope_pct = std::stod(slope);
         const solmet::RunResult run =
@@ -166,7 +173,7 @@ TEST(ComputeLength, ShowsWhatTheCommandLinesRunShows) {
                                     {"discharge_cfs", run.reach.discharge_text},
                                     {"exposure_hours", run.reach.exposure_hours_text},
                                     {"reach_ft", run.reach.reach_length_text}}))
-            << "slope " << slope;
+            << "slope " << slope << ", mean annual discharge " << mean_flow;
         ASSERT_TRUE(answer.trace);
         EXPECT_EQ(answer.trace->L3, run.reach.trace.L3);
     }
@@ -189,6 +196,14 @@ TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
     overflowing_depth.inputs["depth_ft"] = "-2e999";
     Case underflowing_velocity = worked_example_1();
     underflowing_velocity.inputs["velocity_ft_s"] = "1e-400";
+    // The mean annual discharge is optional, but a text typed there that
+    // gives no Q/Qa is refused by its name and unit, not passed over.
+    const auto mean_flow = [](const char* typed) {
+        Case form = worked_example_1();
+        form.inputs["mean_annual_flow_cfs"] = typed;
+        return form;
+    };
+    const std::string mean_flow_label = "Mean Annual Discharge (cubic feet per second), ";
     const Refused cases[] = {
         {"a width too large to compute with",
          overflowing_width,
@@ -210,6 +225,23 @@ TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
          "Stream Velocity (feet per second) is not a number: \"1,5\"",
          {}},
         {"a slope above 100 %", steep, "Slope (percent)", {}},
+        {"a negative mean annual discharge",
+         mean_flow("-3"),
+         mean_flow_label + "\"-3\": Negative: this value cannot be below zero.",
+         {}},
+        {"a zero mean annual discharge", mean_flow("0"), mean_flow_label + "\"0\": Zero", {}},
+        {"a mean annual discharge with a decimal comma",
+         mean_flow("12,5"),
+         mean_flow_label + "\"12,5\": Not a number",
+         {}},
+        {"an infinite mean annual discharge",
+         mean_flow("inf"),
+         mean_flow_label + "\"inf\": Not a finite number",
+         {}},
+        {"a mean annual discharge beyond the doubles",
+         mean_flow("1e400"),
+         mean_flow_label + "\"1e400\": Too large to compute with",
+         {}},
     };
     for (const Refused& c : cases) {
         const StepAnswer answer = compute_length(c.form, [](auto...) -> solmet::SpillTrace {
@@ -222,6 +254,37 @@ TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
             << c.what << ": " << answer.refusal->text;
         EXPECT_TRUE(answer.shown.empty()) << c.what;
         EXPECT_TRUE(answer.cleared.empty()) << c.what;
+    }
+}
+
+// Q/Qa of the field-data estimate is the run's discharge at the drop over the
+// mean annual discharge typed; the worked example's stream carries 10 cfs.
+// Without a usable one the fit without Q/Qa is used, and the panel says which.
+TEST(ComputeLength, TheMeanAnnualDischargeGivesTheFieldEstimatesQOverQa) {
+    struct MeanFlow {
+        const char* typed;
+        double q_ratio; // NaN: the fit without Q/Qa
+        const char* said;
+    } cases[] = {
+        {"", NAN, "(fitted without Q/Qa"},
+        {"20", 0.5, "(with Q/Qa 0.500"},
+        {"4", 2.5, "(with Q/Qa 2.50"},
+        {"-3", NAN, "(fitted without Q/Qa"}, // refused by Compute Length before it is used
+    };
+    const StepAnswer run = compute_length(worked_example_1());
+    ASSERT_TRUE(run.trace);
+    for (const MeanFlow& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Case form = worked_example_1();
+        if (*c.typed) form.inputs["mean_annual_flow_cfs"] = c.typed;
+        const double q_ratio = solmet::form::field_q_ratio(form, *run.trace);
+        if (std::isnan(c.q_ratio))
+            EXPECT_TRUE(std::isnan(q_ratio)) << q_ratio;
+        else
+            EXPECT_NEAR(q_ratio, c.q_ratio, 1e-12 * c.q_ratio);
+        const std::string words =
+            solmet::app::field_words(solmet::app::runFigures(*run.trace, q_ratio));
+        EXPECT_NE(words.find(c.said), std::string::npos) << words;
     }
 }
 

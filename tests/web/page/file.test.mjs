@@ -22,7 +22,8 @@ after(async () => {
 });
 
 const FIELDS = ["shape", "drop_length_ft", "drop_width_ft", "product", "mix_ratio", "rate_gal_per_100ft2", "width_ft",
-  "depth_ft", "velocity_ft_s", "toxicity", "area_ft2", "load_lb", "discharge_cfs", "exposure_hours", "reach_ft"];
+  "depth_ft", "velocity_ft_s", "mean_annual_flow_cfs", "toxicity", "area_ft2", "load_lb", "discharge_cfs", "exposure_hours",
+  "reach_ft"];
 const snapshot = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), FIELDS);
 
 for (const ex of WORKED) {
@@ -40,11 +41,15 @@ for (const ex of WORKED) {
 
     await page.click("#file-new");
     // The start state: placeholders, no product figures, nothing typed.
-    assert.deepEqual(await snapshot(page), ["0", ...Array(2).fill(""), "0", ...Array(11).fill("")]);
+    assert.deepEqual(await snapshot(page), ["0", ...Array(2).fill(""), "0", ...Array(12).fill("")]);
     assert.equal(await page.isVisible("#results"), false);
 
-    // The desktop opens the page's file to the same results.
+    // The desktop opens the page's file to the same results, and the same
+    // field-data estimate (with Q/Qa when the case keeps the mean annual
+    // discharge).
     const desktop = cliJson(["open", saved]);
+    assert.equal(desktop.field_estimate.relation,
+      ex.stream.mean_annual_flow_cfs ? "Jobson 1996, Eq. 7" : "Jobson 1996, fit without Q/Qa");
     const shown = Object.fromEntries(FIELDS.map((id, i) => [id, before[i]]));
     assert.deepEqual(
       [desktop.area_text, desktop.load_text, desktop.discharge_text, desktop.exposure_hours_text, desktop.reach_length_text],

@@ -51,6 +51,10 @@ for (const ex of WORKED) {
     // The results panel: the engine's figures and the profile plot.
     assert.equal(await page.isVisible("#results"), true);
     assert.ok((await page.$$("#figures > div")).length > 0);
+    // Which form of the field relation, as the desktop's panel says it: the
+    // worked example's 10 cfs over a mean annual 20 cfs is Q/Qa 0.5.
+    assert.match(await page.textContent("#figures"),
+      ex.stream.mean_annual_flow_cfs ? /\(with Q\/Qa 0\.500/ : /\(fitted without Q\/Qa/);
     assert.equal((await page.$$("#profile svg .curve")).length, 1);
     assert.equal((await page.$$("#profile svg .toxicity-line")).length, 1);
     assert.equal((await page.$$("#profile svg .reach-zone")).length, 1);
@@ -90,6 +94,8 @@ const CLEARS = [
   ["depth_ft", ["discharge_cfs", "exposure_hours", "reach_ft"]],
   ["velocity_ft_s", ["discharge_cfs", "exposure_hours", "reach_ft"]],
   ["slope_pct", ["exposure_hours", "reach_ft"]],
+  // The model's reach does not depend on it, but the field-data estimate beside it does.
+  ["mean_annual_flow_cfs", ["exposure_hours", "reach_ft"]],
 ];
 
 test("a change empties the results that depended on it, and the results panel with the reach", async () => {
@@ -148,6 +154,19 @@ test("a text that cannot make a calculation is marked as it is typed, and the ma
   await context.close();
 });
 
+test("a mean annual discharge that gives no Q/Qa is marked and refused at Compute Length by its name", async () => {
+  const { page, context } = await openPage(browser);
+  const ex = { ...WORKED[0], stream: { ...WORKED[0].stream, mean_annual_flow_cfs: "-3" } };
+  await typeExample(page, ex);
+  assert.equal(await page.$eval("#mean_annual_flow_cfs", (f) => f.classList.contains("marked")), true);
+  const box = await openBox(page);
+  assert.equal(box.title, "Error");
+  assert.equal(box.text, 'Mean Annual Discharge (cubic feet per second), "-3": Negative: this value cannot be below zero.');
+  await page.keyboard.press("Enter");
+  assert.equal(await fieldValue(page, "reach_ft"), "");
+  await context.close();
+});
+
 test("a drop that delivers no load is refused at Compute Length in the engine's box", async () => {
   const { page, context } = await openPage(browser);
   const ex = { ...WORKED[0], product: "Phos-Chek MVP-Fx", rate: "0" };
@@ -196,6 +215,8 @@ test("the form's words are the desktop window's", async () => {
     step1: document.querySelector('[data-step="load"] > legend').textContent,
     rate: document.querySelector('label[for="rate_gal_per_100ft2"]').textContent,
     slope: document.getElementById("slope_pct").placeholder,
+    meanFlow: [document.querySelector('label[for="mean_annual_flow_cfs"]').textContent,
+      document.getElementById("mean_annual_flow_cfs").placeholder],
     shapes: [...document.getElementById("shape").options].map((o) => o.text),
     unlabelled: [...document.querySelectorAll("input:not([type=file]), select")].filter((f) => f.labels.length === 0).map((f) => f.id),
   }));
@@ -204,6 +225,7 @@ test("the form's words are the desktop window's", async () => {
     step1: "STEP 1: Load Estimation",
     rate: "Application Rate (gallons per 100 square feet)",
     slope: "optional",
+    meanFlow: ["Mean Annual Discharge (cubic feet per second)", "optional"],
     shapes: ["Select Errant Drop Shape", "Rectangle", "Ellipse", "Circle"],
     unlabelled: [],
   });

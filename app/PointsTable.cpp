@@ -140,6 +140,11 @@ void PointsTable::setFieldShown(bool shown) {
     field_box->setChecked(shown);
 }
 
+void PointsTable::setFieldRelation(const QString& which) {
+    field_box->setText(which.isEmpty() ? QStringLiteral("Field data")
+                                       : QStringLiteral("Field data (%1)").arg(which));
+}
+
 void PointsTable::setProvider(Provider history_at) {
     provider = std::move(history_at);
 }

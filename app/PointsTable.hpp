@@ -73,6 +73,9 @@ class PointsTable : public QWidget {
     // Whether the field data's columns are shown (the "Field data" box).
     bool fieldShown() const;
     void setFieldShown(bool shown);
+    // Which form of the field relation the columns hold, beside the box's
+    // name ("with Q/Qa 0.500", "fitted without Q/Qa"); "" without a run.
+    void setFieldRelation(const QString& which);
 
   signals:
     // The user added, removed, moved or edited a row.

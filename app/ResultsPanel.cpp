@@ -10,6 +10,7 @@
 #include "field_colours.hpp"
 #include "field_mark.hpp"
 #include "field_text.hpp"
+#include "panel_words.hpp"
 #include "range_plots.hpp"
 #include "readable.hpp"
 
@@ -226,6 +227,8 @@ void ResultsPanel::showRun(const RunFigures& f, const ProfileData& profile) {
     clearPoint();
     if (const auto x = text::parse_number(point_field->text().toStdString()))
         computePointAt(*x, false);
+    points_table->setFieldRelation(f.field ? QString::fromStdString(field_relation_words(*f.field))
+                                           : QString());
     points_table->refresh();
 }
 
@@ -242,6 +245,7 @@ void ResultsPanel::clear() {
     profile_plot->clear();
     describePlot(profile_plot, QString());
     clearPoint();
+    points_table->setFieldRelation({});
     points_table->refresh(); // without a calculation: the rows keep their points only
 }
 

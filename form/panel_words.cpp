@@ -65,6 +65,10 @@ std::string miles_words(double L_ft) {
 
 } // namespace
 
+std::string field_relation_words(const FieldFigures& e) {
+    return e.with_q_ratio ? "with Q/Qa " + text::significant(e.q_ratio, 3) : "fitted without Q/Qa";
+}
+
 std::string field_words(const RunFigures& f) {
     if (!f.field) return {};
     const FieldFigures& e = *f.field;
@@ -77,8 +81,7 @@ std::string field_words(const RunFigures& f) {
         s += text::significant(factor, 2) + " times as long";
     }
     std::vector<std::string> limits;
-    limits.push_back(e.with_q_ratio ? "with Q/Qa " + text::significant(e.q_ratio, 3)
-                                    : "fitted without Q/Qa");
+    limits.push_back(field_relation_words(e));
     if (e.extrapolated) limits.push_back("extrapolated beyond the tracer data");
     if (e.capped) limits.push_back("capped at the initial concentration");
     if (e.beyond_network) limits.push_back("still above the toxicity value at the end of order 10");

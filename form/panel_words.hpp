@@ -38,6 +38,10 @@ std::string length_words(double L_ft);
 // network; or why there is none. Empty without a field estimate.
 std::string field_words(const RunFigures& f);
 
+// Which form of the field relation the estimate `e` used: "with Q/Qa 0.500"
+// (the ratio to three significant figures) or "fitted without Q/Qa".
+std::string field_relation_words(const FieldFigures& e);
+
 // The figures of one calculation: the affected reach in feet, miles and
 // kilometres, the field-data estimate beside it, the longest exposure, the starting order, the
 // orders of the reach and where the peak falls below the toxicity value, the dispersion

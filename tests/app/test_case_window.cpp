@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -876,8 +877,11 @@ class CaseWindowTest : public QObject {
         QVERIFY2(panel.startsWith(line + " ("), qPrintable(panel));
         // Which form of the relation: a stream of 10 cfs over 20 a year is at
         // Q/Qa 0.5.
-        QVERIFY2(panel.contains(meanFlow.isEmpty() ? "fitted without Q/Qa" : "with Q/Qa 0.500"),
-                 qPrintable(panel));
+        const QString relation = meanFlow.isEmpty() ? "fitted without Q/Qa" : "with Q/Qa 0.500";
+        QVERIFY2(panel.contains(relation), qPrintable(panel));
+        // The points table's field-data columns name the same form.
+        QCOMPARE(window->resultsPanel()->findChild<QCheckBox*>("checkBox_fieldData")->text(),
+                 "Field data (" + relation + ")");
 
         QStringList args{"run",        "--shape", "rectangle",     "--product", product,
                          "--rate",     inputs[2], "--drop-length", inputs[0],   "--drop-width",

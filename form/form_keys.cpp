@@ -23,7 +23,7 @@ constexpr std::array<std::pair<const char*, const char*>, 18> labels{{
     {"depth_ft", "Stream Depth (feet)"},
     {"velocity_ft_s", "Stream Velocity (feet per second)"},
     {"slope_pct", "Slope (percent)"},
-    {casefile::mean_annual_flow_key, "Mean Annual Discharge (cubic feet per second)"},
+    {casefile::mean_annual_flow_key, "Mean Annual Discharge (cfs)"},
     {"discharge_cfs", "Discharge (cubic feet per second)"},
     {toxicity_key, "Toxicity Value (mg / L)*"},
     {"exposure_hours", "Maximum exposure time over toxicity value (hours)"},

@@ -810,7 +810,7 @@ class CaseWindowTest : public QObject {
               QString("Product\tPhos-Chek MVP-Fx\t"),
               QString("Application Rate\t6\tgallons per 100 square feet"),
               QString("Stream Width\t10\tfeet"), QString("Slope\t0.5\tpercent"),
-              QString("Mean Annual Discharge\t40\tcubic feet per second"),
+              QString("Mean Annual Discharge\t40\tcfs"),
               QString("Toxicity Value*\t202.4\tmg / L"), QString("Area\t300.0\tsquare feet"),
               "Affected reach length\t" + field(w(), "lineEdit_reachLength") + "\tfeet",
               "Maximum exposure time over toxicity value\t" + field(w(), "lineEdit_exposureTime") +

@@ -184,11 +184,11 @@ void FormTest::widgets_data() {
     row("lineEdit_streamVelocity", "QLineEdit", "groupBox_2", "");
     row("label_slope", "QLabel", "groupBox_2", "Slope (percent)");
     row("lineEdit_slope", "QLineEdit", "groupBox_2", "");
-    row("label_meanAnnualFlow", "QLabel", "groupBox_2",
-        "Mean Annual Discharge (cubic feet per second)");
-    row("lineEdit_meanAnnualFlow", "QLineEdit", "groupBox_2", "");
     row("label_discharge", "QLabel", "groupBox_2", "Discharge (cubic feet per second)");
     row("lineEdit_discharge", "QLineEdit", "groupBox_2", "");
+    row("label_meanAnnualFlow", "QLabel", "groupBox_2",
+        "Mean Annual Discharge (cfs)");
+    row("lineEdit_meanAnnualFlow", "QLineEdit", "groupBox_2", "");
     row("label_toxicity", "QLabel", "groupBox_2", "Toxicity Value (mg / L)*");
     row("lineEdit_toxicity", "QLineEdit", "groupBox_2", "");
     row("pushButton_computeLength", "QPushButton", "groupBox_2", "Compute Length");
@@ -423,10 +423,12 @@ void FormTest::layouts_data() {
         {"verticalLayout_10", "spacer", "verticalLayout_11", "spacer", "verticalLayout_12"});
     row("verticalLayout_10", "QVBoxLayout", "horizontalLayout_6",
         {"label_streamWidth", "lineEdit_streamWidth", "label_streamDepth", "lineEdit_streamDepth",
-         "label_streamVelocity", "lineEdit_streamVelocity", "label_slope", "lineEdit_slope",
-         "label_meanAnnualFlow", "lineEdit_meanAnnualFlow"});
+         "label_streamVelocity", "lineEdit_streamVelocity", "label_slope", "lineEdit_slope"});
+    // The mean annual discharge under the discharge Q it divides: in the
+    // first column the form would outgrow a 1366 x 768 screen.
     row("verticalLayout_11", "QVBoxLayout", "horizontalLayout_6",
-        {"label_discharge", "lineEdit_discharge", "label_toxicity", "lineEdit_toxicity"});
+        {"label_discharge", "lineEdit_discharge", "label_meanAnnualFlow", "lineEdit_meanAnnualFlow",
+         "label_toxicity", "lineEdit_toxicity"});
     row("verticalLayout_12", "QVBoxLayout", "horizontalLayout_6",
         {"pushButton_computeLength", "label_exposureTime", "lineEdit_exposureTime",
          "label_reachLength", "lineEdit_reachLength"});

@@ -203,7 +203,7 @@ TEST(ComputeLength, AsksForTheLoadAndStreamAndRefusesUnusableSlopes) {
         form.inputs["mean_annual_flow_cfs"] = typed;
         return form;
     };
-    const std::string mean_flow_label = "Mean Annual Discharge (cubic feet per second), ";
+    const std::string mean_flow_label = "Mean Annual Discharge (cfs), ";
     const Refused cases[] = {
         {"a width too large to compute with",
          overflowing_width,

@@ -161,7 +161,7 @@ test("a mean annual discharge that gives no Q/Qa is marked and refused at Comput
   assert.equal(await page.$eval("#mean_annual_flow_cfs", (f) => f.classList.contains("marked")), true);
   const box = await openBox(page);
   assert.equal(box.title, "Error");
-  assert.equal(box.text, 'Mean Annual Discharge (cubic feet per second), "-3": Negative: this value cannot be below zero.');
+  assert.equal(box.text, 'Mean Annual Discharge (cfs), "-3": Negative: this value cannot be below zero.');
   await page.keyboard.press("Enter");
   assert.equal(await fieldValue(page, "reach_ft"), "");
   await context.close();
@@ -225,7 +225,7 @@ test("the form's words are the desktop window's", async () => {
     step1: "STEP 1: Load Estimation",
     rate: "Application Rate (gallons per 100 square feet)",
     slope: "optional",
-    meanFlow: ["Mean Annual Discharge (cubic feet per second)", "optional"],
+    meanFlow: ["Mean Annual Discharge (cfs)", "optional"],
     shapes: ["Select Errant Drop Shape", "Rectangle", "Ellipse", "Circle"],
     unlabelled: [],
   });

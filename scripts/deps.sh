@@ -17,10 +17,10 @@ packages=(
   # the Xvfb click-through of the window: real clicks and keys, screenshots
   xdotool x11-utils imagemagick
 )
-# scripts/package-check.sh: CPack's DEB generator (dpkg-shlibdeps, file) and
+# scripts/package-check.sh: dpkg-buildpackage with debhelper (dpkg-shlibdeps), file and
 # lintian, only for that step.
 if [[ "${SOLMET_WITH_PACKAGE:-0}" == 1 ]]; then
-  packages+=(dpkg-dev file binutils lintian)
+  packages+=(dpkg-dev debhelper file binutils lintian xz-utils)
 fi
 # scripts/cross-arm64.sh: the cross compiler, the arm64 development packages
 # of the model and its tests (multiarch), and qemu-user to run them.

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a packager would (CPack from the CMake project,
-# compiled with dpkg-buildflags' hardening flags), checks it with lintian,
-# installs it with apt-get, runs the installed solmet-cli on the worked
-# example and on the example case it ships, then removes the package.
+# Builds the Debian source and binary packages as a packager would
+# (dpkg-buildpackage -us -uc on debian/, from an orig tarball written by git
+# archive), checks both with lintian, installs the binary package with
+# apt-get, runs debian/tests/cli (the autopkgtest: the installed solmet-cli on
+# the worked examples and the case the package ships) and purges it.
 #
-#   bash scripts/package-check.sh [BUILD_DIR]     (as root or with sudo)
+#   bash scripts/package-check.sh     (as root or with sudo)
 #
-# BUILD_DIR: a build of this tree configured with the package's flags, such as
-# build/test of scripts/test.sh, to make the package from (brought up to date
-# first) instead of building build/package. SOLMET_LOCK=FILE takes that lock
-# (flock) around the build, for machines shared with other builds. Leaves
-# BUILD/solmet_<version>_<arch>.deb.
+# Builds what is committed, with the uncommitted changes to tracked files
+# (git stash create), in build/debian/. DEB_BUILD_OPTIONS=nocheck leaves out
+# the suites (.ci/run has run them in its tests step); without it dh_auto_test
+# runs them all offline under Qt's offscreen platform. The compiler cache is
+# that of scripts/build-env.sh, so a tree whose build/test is up to date
+# compiles little. DEBFULLNAME and DEBEMAIL, when both are set, name the
+# packager in the package's Maintainer field and changelog (debian/ names the
+# project's role account). SOLMET_LOCK=FILE takes that lock (flock) around the
+# build, for machines shared with other builds. Leaves build/debian/solmet_*.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -19,34 +24,49 @@ SOLMET_WITH_PACKAGE=1 bash scripts/deps.sh
 source scripts/build-env.sh
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-
-solmet_package_flags
-build=${1:-build/package}
-if [[ $# -ge 1 ]]; then
-  # The package's flags and prefix must be the ones that build was made with.
-  for flag in "${solmet_flags[@]}"; do
-    name=${flag%%=*}; name=${name#-D}; value=${flag#*=}
-    if [[ $(sed -n "s/^$name:[A-Z]*=//p" "$build/CMakeCache.txt") != "$value" ]]; then
-      echo "package: FAILED: $build was not configured with the package's $name" >&2
-      exit 1
-    fi
-  done
-  echo "package: from $build"
-else
-  echo "package: configuring $build (prefix /usr, no tests, dpkg-buildflags)"
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOLMET_BUILD_BENCH=OFF \
-    "${solmet_flags[@]}" "${solmet_launcher[@]}" >/dev/null
-fi
-echo "package: building"
-locked cmake --build "$build" -j 2
-rm -f "$build"/solmet_*.deb
-(cd "$build" && locked cpack -G DEB >/dev/null)
-debs=("$build"/solmet_*_"$(dpkg --print-architecture)".deb)
-deb=${debs[0]}
-if [[ ${#debs[@]} -ne 1 || ! -f $deb ]]; then
-  echo "package: FAILED: cpack made no solmet_<version>_<arch>.deb" >&2
+fail() {
+  echo "package: FAILED: $*" >&2
   exit 1
+}
+
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+upstream=${version%-*}
+[[ $upstream == $(sed -n 's/^project(SOLMET VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt) ]] ||
+  fail "debian/changelog's $version is not the project's version"
+arch=$(dpkg --print-architecture)
+out=build/debian
+tree=$(git stash create)
+tree=${tree:-HEAD}
+rm -rf "$out"
+mkdir -p "$out"
+# The orig tarball holds upstream's files alone; debian/ goes into the
+# Debian tarball of the 3.0 (quilt) format.
+git archive --format=tar --prefix="solmet-$upstream/" "$tree" -- . ':(exclude)debian' |
+  xz -6 -T0 >"$out/solmet_$upstream.orig.tar.xz"
+tar -xf "$out/solmet_$upstream.orig.tar.xz" -C "$out"
+src=$out/solmet-$upstream
+git archive --format=tar "$tree" debian | tar -x -C "$src"
+if [[ -n ${DEBFULLNAME:-} && -n ${DEBEMAIL:-} ]]; then
+  packager="$DEBFULLNAME <$DEBEMAIL>"
+  sed -i "s/^Maintainer: .*/Maintainer: $packager/" "$src/debian/control"
+  sed -i "0,/^ -- .*>  /s// -- $packager  /" "$src/debian/changelog"
 fi
+
+echo "package: dpkg-buildpackage -us -uc in $src (DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-})"
+profiles=()
+if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then profiles=(-Pnocheck); fi
+ccache_before=$(ccache --print-stats 2>/dev/null | awk '$1 ~ /^(direct_cache_hit|preprocessed_cache_hit|cache_miss)$/ {print $1"="$2}' | tr '\n' ' ')
+start=$(date +%s)
+(cd "$src" && locked dpkg-buildpackage -us -uc -J2 "${profiles[@]}" >../build.log 2>&1) ||
+  { tail -n 40 "$out/build.log"; fail "dpkg-buildpackage (log: $out/build.log)"; }
+echo "package: dpkg-buildpackage took $(($(date +%s) - start)) s"
+if command -v ccache >/dev/null; then
+  echo "package: compiler cache before the build: $ccache_before"
+  echo "package: compiler cache after the build:  $(ccache --print-stats | awk '$1 ~ /^(direct_cache_hit|preprocessed_cache_hit|cache_miss)$/ {print $1"="$2}' | tr '\n' ' ')"
+fi
+changes=$out/solmet_${version}_$arch.changes
+deb=$out/solmet_${version}_$arch.deb
+[[ -f $changes && -f $deb && -f $out/solmet_$version.dsc ]] || fail "dpkg-buildpackage made no $deb and .dsc"
 echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
 dpkg-deb --field "$deb" Version Installed-Size Depends
 
@@ -59,47 +79,32 @@ while IFS= read -r -d '' f; do
   file -b "$f" | grep -q '^ELF' || continue
   name=${f#"$unpacked"}
   if ! readelf -lW "$f" | grep -q GNU_RELRO || ! readelf -dW "$f" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW'; then
-    echo "package: FAILED: $name is not linked with -z relro -z now" >&2
-    exit 1
+    fail "$name is not linked with -z relro -z now"
   fi
   if readelf -SW "$f" | grep -q '\.debug_info\|\.symtab'; then
-    echo "package: FAILED: $name is not stripped" >&2
-    exit 1
+    fail "$name is not stripped"
   fi
 done < <(find "$unpacked" -type f -print0)
 if ! find "$unpacked" -type f -exec sh -c 'readelf --dyn-syms -W "$1" 2>/dev/null' _ {} \; | grep -q '__[a-z_]*_chk'; then
-  echo "package: FAILED: no fortified libc call in any program (-D_FORTIFY_SOURCE missing?)" >&2
-  exit 1
+  fail "no fortified libc call in any program (-D_FORTIFY_SOURCE missing?)"
 fi
+# debhelper's copyright and changelogs, each once.
+for f in copyright changelog.gz changelog.Debian.gz; do
+  [[ -f $unpacked/usr/share/doc/solmet/$f ]] || fail "the package has no /usr/share/doc/solmet/$f"
+done
 
-echo "package: lintian"
-lintian --display-info --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "package: lintian (source and binary)"
+lintian --display-info --fail-on error,warning --tag-display-limit 0 "$changes"
 echo "package: lintian reports no error and no warning"
 
 echo "package: installing"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
-trap 'rm -rf "$unpacked"; DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq solmet >/dev/null || true' EXIT
+trap 'rm -rf "$unpacked"; DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get purge -y -qq solmet >/dev/null || true' EXIT
+AUTOPKGTEST_TMP=$(mktemp -d) sh debian/tests/cli
 
-fail() {
-  echo "package: FAILED: $*" >&2
-  exit 1
-}
-[[ $(command -v solmet-cli) == /usr/bin/solmet-cli ]] || fail "solmet-cli is not /usr/bin/solmet-cli"
-answer=$(solmet-cli reach --load 20 --width 10 --depth 1 --velocity 1 \
-  --misapplication-length 30 --toxicity 100)
-echo "$answer"
-grep -q 'affected reach length: 281 ft' <<<"$answer" || fail "the worked example is not 281 ft"
-example=/usr/share/doc/solmet/examples/worked-example.solmet
-[[ -f $example ]] || fail "$example is not installed"
-out=$(mktemp -d)
-QT_QPA_PLATFORM=offscreen solmet-cli report "$example" -o "$out/worked-example.pdf"
-[[ $(head -c 5 "$out/worked-example.pdf") == "%PDF-" ]] || fail "the report is not a PDF"
-echo "package: report of $example: $(du -k "$out/worked-example.pdf" | cut -f1) KiB of PDF"
-rm -rf "$out"
-man -w solmet-cli >/dev/null || fail "man cannot find solmet-cli(1)"
-
-echo "package: removing"
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq solmet >/dev/null
+echo "package: purging"
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get purge -y -qq solmet >/dev/null
 trap 'rm -rf "$unpacked"' EXIT
-[[ ! -e /usr/bin/solmet-cli && ! -e /usr/bin/solmet ]] || fail "the programs are still there after removal"
-echo "package: built, checked, installed, run and removed"
+[[ ! -e /usr/bin/solmet-cli && ! -e /usr/bin/solmet && ! -e /usr/share/doc/solmet ]] ||
+  fail "the package's files are still there after purging"
+echo "package: built, checked, installed, run and purged"

@@ -27,7 +27,9 @@ locked() {
 # The flags Debian builds a package with: fortified libc calls (CPPFLAGS),
 # stack protector, control-flow protection, read-only relocations bound at
 # start (bindnow). The test build takes them too, so that what the suites
-# test is what the package ships, and the package is made from that build.
+# test is what the package ships; debian/rules asks dpkg-buildflags for the
+# same, so that the package's build finds the test build's objects in the
+# compiler cache.
 # Without -g: the package is stripped and ships no debug symbols, and debug
 # information would add half again to every compile. The project's own flags
 # (-fno-fast-math -ffp-contract=off ...) come after these and stay.
@@ -38,7 +40,7 @@ solmet_package_flags() {
   cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   cxxflags=$(sed -E 's/(^| )-g( |$)/ /; s/(^| )-ffile-prefix-map=[^ ]*//' <<<"$cxxflags")
   ldflags=$(dpkg-buildflags --get LDFLAGS)
-  solmet_flags=(-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_STRIP="$root/packaging/strip.sh"
+  solmet_flags=(-DCMAKE_INSTALL_PREFIX=/usr
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
     -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags")
 }

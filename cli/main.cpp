@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     using namespace solmet::cli;
     namespace sub = solmet::cli::subcommand;
 
-    std::vector<std::string> words = utf8_arguments(argc, argv);
+    std::vector<std::string> words = case_quoted_last(utf8_arguments(argc, argv));
     std::vector<char*> word_pointers;
     for (std::string& w : words)
         word_pointers.push_back(w.data());

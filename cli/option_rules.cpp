@@ -130,6 +130,20 @@ bool json_errors_asked(int argc, const char* const* argv) {
     return false;
 }
 
+std::vector<std::string> case_quoted_last(std::vector<std::string> words) {
+    if (words.size() < 4 || (words[1] != "open" && words[1] != "report")) return words;
+    for (std::size_t i = 2; i + 2 < words.size(); ++i) {
+        if (words[i] != "--") continue;
+        std::string case_file = std::move(words[i + 1]);
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        words.push_back("--");
+        words.push_back(std::move(case_file));
+        break;
+    }
+    return words;
+}
+
 std::optional<std::string>
 dash_file_hint(int argc, const char* const* argv,
                const std::function<bool(const std::string&)>& is_option) {

@@ -62,4 +62,12 @@ bool json_errors_asked(int argc, const char* const* argv);
 std::optional<std::string> dash_file_hint(int argc, const char* const* argv,
                                           const std::function<bool(const std::string&)>& is_option);
 
+// For `open` and `report`: "--" quotes the one case file that follows it, and
+// the subcommand's options may still come after that file, as in
+// `report -- -x.solmet -o x.pdf` (what dash_file_hint suggests). `words` is
+// the whole command line, program name first; the result has "--" and the
+// case moved to its end, where CLI11 takes what follows "--" for the case.
+// Any other command line comes back unchanged.
+std::vector<std::string> case_quoted_last(std::vector<std::string> words);
+
 } // namespace solmet::cli

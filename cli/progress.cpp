@@ -8,8 +8,8 @@
 namespace solmet::cli {
 
 Progress::Progress(std::FILE* stream, const char* what, std::size_t total)
-    : total_(total), stream_(stream != nullptr && is_terminal(stream) ? stream : nullptr),
-      what_(what), line_stream_(stream != nullptr && !is_terminal(stream) ? stream : nullptr) {}
+    : total_(total), stream_(stream != nullptr && redraws_lines(stream) ? stream : nullptr),
+      what_(what), line_stream_(stream != nullptr && !redraws_lines(stream) ? stream : nullptr) {}
 
 void Progress::lines_every(std::chrono::milliseconds interval, std::string prefix) {
     line_interval_ = interval;

@@ -1,6 +1,7 @@
 #pragma once
-// Progress on standard error, drawn only when that is a terminal, so
-// redirected output and logs stay clean: a bar when the total is known (the
+// Progress on standard error, drawn only when that is a terminal that can go
+// back over a line (not TERM=dumb), so redirected output, logs and dumb
+// terminals stay clean: a bar when the total is known (the
 // samples of a range), a running count when it is not (a batch streams its
 // input).
 
@@ -13,7 +14,8 @@ namespace solmet::cli {
 
 class Progress {
   public:
-    // Draws nothing unless `stream` is a terminal (nullptr: no stream at all).
+    // Draws nothing unless `stream` is a terminal that redraws lines (nullptr:
+    // no stream at all).
     // `what` names the things counted ("scenarios", "samples"); total 0: no
     // total known.
     explicit Progress(std::FILE* stream, const char* what = "scenarios", std::size_t total = 0);
@@ -21,7 +23,7 @@ class Progress {
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // Where `stream` is not a terminal (a log, a pipe), writes a whole line
+    // Where `stream` is not such a terminal (a log, a pipe, TERM=dumb), writes a whole line
     // "PREFIX 1200/100000 samples done" every `interval` (none for 0), so
     // that a long run seen through a log still shows it is going.
     void lines_every(std::chrono::milliseconds interval, std::string prefix);

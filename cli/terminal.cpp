@@ -1,5 +1,8 @@
 #include "terminal.hpp"
 
+#include <cstdlib>
+#include <string_view>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -21,6 +24,12 @@ bool is_terminal(std::FILE* stream) {
 #else
     return isatty(fileno(stream)) != 0;
 #endif
+}
+
+bool redraws_lines(std::FILE* stream) {
+    if (!is_terminal(stream)) return false;
+    const char* term = std::getenv("TERM");
+    return term == nullptr || std::string_view(term) != "dumb";
 }
 
 void wipe_line(std::FILE* stream) {

@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqwt-qt5-dev libqt5svg5-dev libboost-dev
   desktop-file-utils xvfb xauth poppler-utils
+  # the case file's MIME magic, read back as a file manager reads it (gio)
+  libglib2.0-bin
   # the manual pages' and the AppStream metainfo's checks
   groff-base man-db appstream
   # the Xvfb click-through of the window: real clicks and keys, screenshots

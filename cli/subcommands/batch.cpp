@@ -7,6 +7,7 @@
 #include "interrupt.hpp"
 #include "kit.hpp"
 #include "option_rules.hpp"
+#include "options.hpp"
 #include "subcommands.hpp"
 #include "terminal.hpp"
 
@@ -78,7 +79,8 @@ struct Batch final : Subcommand {
                             "same keys, then one scenario per row")
                 ->type_name("FORMAT")
                 ->check(CLI::IsMember({"jsonl", "csv"}));
-        app->add_flag("--json", json, "JSON Lines in and out, as without --format")
+        app->add_flag("--json", json,
+                      std::string("JSON Lines in and out, as without --format") + json_schema_note)
             ->excludes(format_opt);
         app->add_option("--jobs,-j", jobs,
                         "Threads in all, one scenario on each (default: the number of cores)")

@@ -85,7 +85,7 @@ void add_format_options(CLI::App& cmd, std::string& format, bool& json, const ch
     CLI::Option* format_opt = cmd.add_option("--format", format, format_help)
                                   ->type_name("FORMAT")
                                   ->check(CLI::IsMember({"text", "csv", "json"}));
-    cmd.add_flag("--json", json, json_help)->excludes(format_opt);
+    cmd.add_flag("--json", json, std::string(json_help) + json_schema_note)->excludes(format_opt);
 }
 
 void add_case_file(CLI::App& cmd, std::string& path) {
@@ -99,9 +99,13 @@ void add_case_file(CLI::App& cmd, std::string& path) {
 
 void add_json_flag(CLI::App& cmd, bool& json) {
     cmd.add_flag("--json", json,
-                 "Write one JSON object: every input and result at full precision, with "
-                 "the display texts of the form");
+                 std::string("Write one JSON object: every input and result at full precision, "
+                             "with the display texts of the form") +
+                     json_schema_note);
 }
+
+const char* const json_schema_note =
+    " (keys, units and types: the JSON Schema " SOLMET_SCHEMA_FILE ")";
 
 const char* const number_rule_note =
     "Numbers are read as the calculator's fields read them: \".\" as decimal point, "

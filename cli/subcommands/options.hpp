@@ -63,4 +63,8 @@ void add_json_flag(CLI::App& cmd, bool& json);
 
 extern const char* const number_rule_note;
 
+// Appended to the help of --json: where the installed JSON Schema of the
+// answers is.
+extern const char* const json_schema_note;
+
 } // namespace solmet::cli::subcommand

@@ -68,8 +68,10 @@ struct Range final : Subcommand {
             ->type_name("[NAME=]FEET")
             ->allow_extra_args(false);
         app->add_flag("--json", options.json,
-                      "Write one JSON object: reach_ft and exposure_s (p5, p50, p95, min, max), "
-                      "samples, failed, and the inputs; with --at also points");
+                      std::string("Write one JSON object: reach_ft and exposure_s (p5, p50, p95, "
+                                  "min, max), samples, failed, and the inputs; with --at also "
+                                  "points") +
+                          json_schema_note);
         app->footer("With --shape, the inputs of run (--drop-length and --drop-width, --r1 and "
                     "--r2, or --radius; --product, --rate, --width, --depth, --velocity, "
                     "--slope); without, those of reach (--load, --width, --depth, --velocity, "

@@ -339,6 +339,27 @@ TEST_F(CaseDir, OpenListsADistanceItCannotReadWithTheReason) {
         << text.out;
 }
 
+// A case file whose name begins with "-", quoted by "--" as the refusal of
+// such a name suggests, with the subcommand's options still after it.
+TEST_F(CaseDir, ACaseQuotedByDoubleDashTakesTheOptionsAfterIt) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    const Outcome saved = run_cli(with(with({"run"}, rectangle), {"--save", "./-dash.solmet"}));
+    const Outcome json_after = run_cli({"open", "--", "-dash.solmet", "--json"});
+    const Outcome case_last = run_cli({"open", "--", "-dash.solmet"});
+    const Outcome word_too_many = run_cli({"open", "--", "-dash.solmet", "stray"});
+    fs::current_path(before);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ASSERT_EQ(json_after.status, 0) << json_after.err;
+    EXPECT_EQ(json::parse(json_after.out).at("reach_length_text"), "59");
+    EXPECT_EQ(case_last.status, 0) << case_last.err;
+    EXPECT_NE(case_last.out.find("affected reach length: 59 ft"), std::string::npos)
+        << case_last.out;
+    EXPECT_EQ(word_too_many.status, 2) << word_too_many.out;
+    EXPECT_EQ(word_too_many.err.find("unknown option \"--\""), std::string::npos)
+        << word_too_many.err;
+}
+
 // A case as a JSON document, for the files `open` must refuse.
 json good_case() {
     return json::parse(R"({"format": "solmet-case", "version": 1, "program": "SOLMET 0.9",

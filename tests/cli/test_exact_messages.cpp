@@ -3,6 +3,7 @@
 // its unit and the problem; a command asked for JSON answers in JSON even
 // when it fails; and no text breaks the one-answer-a-line rule of JSON.
 
+#include "../support/environment.hpp"
 #include "cli_process.hpp"
 #include "progress.hpp"
 
@@ -11,11 +12,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -446,5 +455,65 @@ TEST(RangeProgress, LinesOnALog) {
                                    "solmet-cli range: 3/4 samples done\n"
                                    "solmet-cli range: 4/4 samples done\n");
 }
+
+#ifndef _WIN32
+// What a progress of four samples draws on a pseudo-terminal whose TERM is
+// `term` (nullptr: unset), read back from the terminal's other end, raw (no
+// line feed turned into CR LF).
+std::string progress_on_a_terminal(const char* term) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no pty";
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    std::FILE* terminal = fdopen(slave, "w");
+    std::optional<std::string> old_term;
+    if (const char* t = std::getenv("TERM")) old_term = t;
+    if (term) {
+        solmet::testing::set_environment("TERM", term);
+    } else {
+        solmet::testing::unset_environment("TERM");
+    }
+    {
+        solmet::cli::Progress progress(terminal, "samples", 4);
+        progress.lines_every(std::chrono::milliseconds(1), "solmet-cli range: ");
+        for (int i = 0; i < 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            progress.advance();
+        }
+    }
+    if (old_term) {
+        solmet::testing::set_environment("TERM", old_term->c_str());
+    } else {
+        solmet::testing::unset_environment("TERM");
+    }
+    std::fclose(terminal);
+    std::string drawn;
+    char buf[4096];
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+        drawn.append(buf, static_cast<std::size_t>(n));
+    close(master);
+    return drawn;
+}
+
+// A terminal that cannot go back over a line (TERM=dumb: Emacs' shell, some
+// CI consoles) shows every carriage return and escape as text: it gets the
+// log's whole lines instead of the bar; any other terminal gets the bar.
+TEST(RangeProgress, PlainLinesOnADumbTerminal) {
+    EXPECT_EQ(progress_on_a_terminal("dumb"), "solmet-cli range: 1/4 samples done\n"
+                                              "solmet-cli range: 2/4 samples done\n"
+                                              "solmet-cli range: 3/4 samples done\n"
+                                              "solmet-cli range: 4/4 samples done\n");
+    for (const char* term : {"xterm-256color", static_cast<const char*>(nullptr)}) {
+        const std::string drawn = progress_on_a_terminal(term);
+        EXPECT_NE(drawn.find("\r[##########"), std::string::npos) << (term ? term : "unset");
+        EXPECT_NE(drawn.find("\033[K"), std::string::npos) << (term ? term : "unset");
+        EXPECT_EQ(drawn.find("samples done\n"), std::string::npos) << drawn;
+    }
+}
+#endif
 
 } // namespace

@@ -40,4 +40,35 @@ StartRequest read_command_line(const QStringList& arguments) {
     return request;
 }
 
+QStringList without_qt_options(const QStringList& arguments) {
+    // Those of QGuiApplication, its X11 platform and QApplication (Qt 5.15).
+    static const QStringList valued{
+        "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "display", "name",
+        "title",       "geometry",           "visual",        "ncols",   "style",
+        "stylesheet",  "qmljsdebugger"};
+    static const QStringList flags{"reverse", "widgetcount", "nograb",     "dograb",
+                                   "sync",    "cmap",        "testability"};
+    QStringList kept;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (i == 0 || !a.startsWith('-') || a == QLatin1String("-")) {
+            kept << a;
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            kept << arguments.mid(i);
+            break;
+        }
+        const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
+        if (flags.contains(name)) continue;
+        if (valued.contains(name)) {
+            if (!a.contains('=')) ++i; // the value is the next word
+            continue;
+        }
+        kept << a;
+    }
+    return kept;
+}
+
 } // namespace solmet::app

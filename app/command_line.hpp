@@ -26,4 +26,11 @@ struct StartRequest {
 // name.
 StartRequest read_command_line(const QStringList& arguments);
 
+// `arguments` without the options that QApplication takes out for itself
+// (-platform NAME, -style NAME or -style=NAME, -reverse, ... with one dash or
+// two; none after "--"), so that the command line can be judged before the
+// window's platform starts: an unknown option is then refused even where no
+// display can be opened, instead of Qt aborting for want of one.
+QStringList without_qt_options(const QStringList& arguments);
+
 } // namespace solmet::app

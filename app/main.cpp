@@ -28,7 +28,7 @@ void name_the_program() {
 
 // The answer to --help, --version or a mistaken command line, printed; no
 // value when the window is to start.
-std::optional<int> answer_without_window(const QStringList& arguments, bool qt_options_removed) {
+std::optional<int> answer_without_window(const QStringList& arguments) {
     using Kind = solmet::app::StartRequest::Kind;
     const solmet::app::StartRequest request = solmet::app::read_command_line(arguments);
     switch (request.kind) {
@@ -37,9 +37,6 @@ std::optional<int> answer_without_window(const QStringList& arguments, bool qt_o
         std::fputs(request.text.toLocal8Bit().constData(), stdout);
         return 0;
     case Kind::Mistake:
-        // Before QApplication has taken out its own options (-platform,
-        // -style, ...), they would read as unknown here: judge only after.
-        if (!qt_options_removed) return std::nullopt;
         std::fprintf(stderr, "solmet: %s\nRun with --help for more information.\n",
                      request.text.toLocal8Bit().constData());
         return 2;
@@ -61,12 +58,17 @@ int main(int argc, char* argv[]) {
         // for, so that they work without a display.
         QCoreApplication plain(argc, argv);
         name_the_program();
-        if (const auto status = answer_without_window(plain.arguments(), false)) return *status;
+        // Qt's own options (-platform, -style, ...) are left out here, as
+        // QApplication will take them: an unknown option is refused now,
+        // before a platform that may have no display is started.
+        if (const auto status =
+                answer_without_window(solmet::app::without_qt_options(plain.arguments())))
+            return *status;
     }
 
     QApplication app(argc, argv);
     name_the_program();
-    if (const auto status = answer_without_window(app.arguments(), true)) return *status;
+    if (const auto status = answer_without_window(app.arguments())) return *status;
     // The desktop entry's name: a Wayland compositor finds the entry, and
     // with it the icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLMET_APP_ID));

@@ -1121,6 +1121,28 @@ class CaseWindowTest : public QObject {
         QVERIFY2(request.text.contains(says), qPrintable(request.text));
     }
 
+    // Qt's own options are left for QApplication, the rest judged by
+    // read_command_line; nothing after "--" is Qt's.
+    void withoutQtOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("platform and style")
+            << QStringList{"solmet", "-platform", "offscreen", "--style=fusion", "c.solmet"}
+            << QStringList{"solmet", "c.solmet"};
+        QTest::newRow("flag and valued, two dashes")
+            << QStringList{"solmet", "--reverse", "--stylesheet", "s.qss", "--bogus"}
+            << QStringList{"solmet", "--bogus"};
+        QTest::newRow("after --") << QStringList{"solmet", "--", "-style", "x"}
+                                  << QStringList{"solmet", "--", "-style", "x"};
+        QTest::newRow("ours kept")
+            << QStringList{"solmet", "-v", "-"} << QStringList{"solmet", "-v", "-"};
+    }
+    void withoutQtOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, kept);
+        QCOMPARE(solmet::app::without_qt_options(arguments), kept);
+    }
+
     // --help and --version answer from a terminal without a display (they
     // once opened the window, or failed for want of one); a mistaken option
     // stops with status 2 before any window.
@@ -1139,6 +1161,11 @@ class CaseWindowTest : public QObject {
         QTest::newRow("bogus") << "--bogus"
                                << "offscreen" << 2 << ""
                                << "solmet: Unknown option 'bogus'.";
+        // Refused before the window's platform starts: without a display Qt
+        // would abort (status 134) before the option was read.
+        QTest::newRow("bogus, no display") << "--bogus"
+                                           << "xcb" << 2 << ""
+                                           << "solmet: Unknown option 'bogus'.";
     }
     void programAnswersBeforeAnyWindow() {
         QFETCH(QString, option);

@@ -18,6 +18,7 @@
 #include "file_access.hpp"
 #include "info_texts.hpp"
 #include "plot_render.hpp"
+#include "report_paper.hpp"
 #include "solmet_version.hpp"
 #include "ui_GUI_layout.h"
 #include "visible.hpp"
@@ -468,7 +469,8 @@ void AppWindow::handleExportReport() {
     const QString path = dialog.selectedFiles().constFirst();
     rememberFolder(path);
     const QString why = solmet::app::write_report_pdf(
-        reportContent(), path, QPageSize(solmet::app::report_page_size(QLocale())), case_path);
+        reportContent(), path,
+        QPageSize(solmet::app::report_paper(solmet::app::this_systems_paper())), case_path);
     if (!why.isEmpty()) {
         plainError(this, QStringLiteral("Cannot write the report \"%1\".\n\n%2")
                              .arg(QDir::toNativeSeparators(path), why));
@@ -478,7 +480,7 @@ void AppWindow::handleExportReport() {
 void AppWindow::handlePrint() {
     if (refuseEmptyReport()) return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(solmet::app::report_page_size(QLocale())));
+    printer.setPageSize(QPageSize(solmet::app::report_paper(solmet::app::this_systems_paper())));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     solmet::app::print_report(reportContent(), &printer, printer.fromPage(), printer.toPage());

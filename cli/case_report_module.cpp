@@ -5,6 +5,7 @@
 #include "progress.hpp"
 #include "range_settings.hpp"
 #include "report_content.hpp"
+#include "report_paper.hpp"
 #include "report_text.hpp"
 
 #include <QApplication>
@@ -93,7 +94,7 @@ std::string render_case_report(const casefile::Case& c, const RunInputs& in, con
     rc.stored = app::stored_results_differ(c, rc.kase.results);
     const app::ReportContent content =
         app::report_content(rc, QString::fromStdString(program), QDateTime::currentDateTime());
-    const QPageSize page(app::report_page_size(QLocale()));
+    const QPageSize page(app::report_paper(app::this_systems_paper()));
     const QByteArray bytes = app::report_pdf(content, page);
     pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return {};

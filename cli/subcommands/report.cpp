@@ -34,7 +34,8 @@ struct Report final : Subcommand {
                       "not recomputed, as the window's does until Tools > Ranges... runs it");
         app->description(
             "Compute a case file again and write the window's printable report of it as a "
-            "PDF (A4 or US Letter by the locale)");
+            "PDF, on the paper LC_PAPER, PAPERSIZE or /etc/papersize names (A4 or US "
+            "Letter)");
     }
 
 #ifdef SOLMET_CLI_REPORT

@@ -4,6 +4,7 @@
 #include "CaseReport.hpp"
 #include "info_texts.hpp"
 #include "point_table.hpp"
+#include "report_paper.hpp"
 #include "report_text.hpp"
 
 #include <QFile>
@@ -228,6 +229,71 @@ class ReportTest : public QObject {
         QFETCH(QString, locale);
         QFETCH(int, page);
         QCOMPARE(int(solmet::app::report_page_size(QLocale(locale))), page);
+    }
+
+    // The paper as Debian's tools choose it: the paper category of the
+    // locale, then PAPERSIZE, then /etc/papersize, then LANG; a locale
+    // without a country, or a name that is no paper, is passed over.
+    void paperFollowsTheSystemAsDebianSToolsDo_data() {
+        QTest::addColumn<QString>("lc_all");
+        QTest::addColumn<QString>("lc_paper");
+        QTest::addColumn<QString>("papersize");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("page");
+        QTest::newRow("LC_PAPER over LANG") << ""
+                                            << "en_US.UTF-8"
+                                            << ""
+                                            << ""
+                                            << "de_DE.UTF-8" << int(QPageSize::Letter);
+        QTest::newRow("LC_ALL over LC_PAPER") << "en_GB.UTF-8"
+                                              << "en_US.UTF-8"
+                                              << ""
+                                              << ""
+                                              << "" << int(QPageSize::A4);
+        QTest::newRow("PAPERSIZE over /etc/papersize and LANG")
+            << ""
+            << ""
+            << "letter"
+            << "a4\n"
+            << "de_DE" << int(QPageSize::Letter);
+        QTest::newRow("/etc/papersize past its comments") << ""
+                                                          << ""
+                                                          << ""
+                                                          << "# the system's paper\n\n  Letter \n"
+                                                          << "en_GB" << int(QPageSize::Letter);
+        QTest::newRow("C locale passed over") << "C.UTF-8"
+                                              << ""
+                                              << "a4"
+                                              << ""
+                                              << "en_US" << int(QPageSize::A4);
+        QTest::newRow("no paper in PAPERSIZE") << ""
+                                               << ""
+                                               << "b99"
+                                               << ""
+                                               << "en_US.UTF-8" << int(QPageSize::Letter);
+        QTest::newRow("LANG alone, with a modifier")
+            << ""
+            << ""
+            << ""
+            << ""
+            << "es_MX.UTF-8@euro" << int(QPageSize::Letter);
+        QTest::newRow("nothing set") << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "" << int(QPageSize::A4);
+    }
+
+    void paperFollowsTheSystemAsDebianSToolsDo() {
+        QFETCH(QString, lc_all);
+        QFETCH(QString, lc_paper);
+        QFETCH(QString, papersize);
+        QFETCH(QString, file);
+        QFETCH(QString, lang);
+        QFETCH(int, page);
+        const solmet::app::PaperSettings settings{lc_all, lc_paper, papersize, file, lang};
+        QCOMPARE(int(solmet::app::report_paper(settings)), page);
     }
 
     // A word longer than a line, however long, is broken to fit: nothing of

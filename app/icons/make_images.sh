@@ -21,3 +21,9 @@ convert -size 256x256 xc:none \
   -depth 8 -strip "$2/io.github.solmet.solmet.png"
 # The small icon of menus and task bars, from the large one.
 convert "$2/io.github.solmet.solmet.png" -resize 48x48 -depth 8 -strip "$2/io.github.solmet.solmet-48.png"
+# The other sizes launchers and file managers ask for, rendered from the SVG
+# (rsvg-convert, of librsvg2-bin: Debian's ImageMagick reads no SVG).
+for size in 16 24 32 64 128; do
+  rsvg-convert -w "$size" -h "$size" "$2/io.github.solmet.solmet.svg" |
+    convert - -depth 8 -strip "$2/io.github.solmet.solmet-$size.png"
+done

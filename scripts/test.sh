@@ -2,8 +2,8 @@
 # Builds SOLMET with its tests and runs every suite headless (Qt offscreen).
 #
 # The build (build/test) is compiled with the flags of the Debian package, so
-# that scripts/package-check.sh makes the package from it and the suites test
-# what is shipped; the page's checks and the arm64 and Windows checks hold
+# that the suites test what is shipped and the package's build
+# (scripts/package-check.sh) finds its objects in the compiler cache; the page's checks and the arm64 and Windows checks hold
 # their answers to its solmet-cli.
 #
 # SOLMET_SANITIZE=1 builds the suites where a fault of memory or undefined

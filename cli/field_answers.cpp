@@ -10,8 +10,6 @@ namespace solmet::cli {
 
 namespace {
 
-constexpr double cfs_to_m3s = ft2m * ft2m * ft2m; // m^3/s per cfs
-
 const char* relation_name(const FieldEstimate& e) {
     return e.with_q_ratio ? "Jobson 1996, Eq. 7" : "Jobson 1996, fit without Q/Qa";
 }
@@ -25,10 +23,7 @@ std::string miles(double ft) {
 } // namespace
 
 double stream_q_ratio(const Stream& stream, const SpillTrace& trace) {
-    if (stream.q_ratio) return *stream.q_ratio;
-    if (stream.mean_annual_flow_cfs)
-        return q_ratio_from_mean_annual(trace, *stream.mean_annual_flow_cfs * cfs_to_m3s);
-    return NAN;
+    return run_q_ratio(stream.q_ratio, stream.mean_annual_flow_cfs, trace);
 }
 
 FieldEstimate stream_field_estimate(const Stream& stream, const SpillTrace& trace) {

@@ -10,6 +10,7 @@
 #include "spill_driver.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace solmet {
@@ -61,5 +62,11 @@ FieldEstimate field_estimate(const SpillTrace& trace, double q_ratio);
 // discharge there over Qa. Both double at each confluence, so the ratio holds
 // all along the network. NaN for Qa not positive and finite.
 double q_ratio_from_mean_annual(const SpillTrace& trace, double Qa);
+
+// The Q/Qa a run's field estimate takes: q_ratio when given (> 0), else the
+// one that follows from the mean annual discharge at the drop Qa_cfs (cfs,
+// > 0), else NaN (the fit without Q/Qa). Does not throw.
+double run_q_ratio(std::optional<double> q_ratio, std::optional<double> Qa_cfs,
+                   const SpillTrace& trace);
 
 } // namespace solmet

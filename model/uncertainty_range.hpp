@@ -5,7 +5,8 @@
 // [low, high] range instead of one value. The range is explored by Latin
 // hypercube sampling, each sample running the whole two-step calculation of
 // two_step.hpp, and summarised by percentiles of the affected reach length and
-// of the maximum exposure time. Product and toxicity value stay fixed.
+// of the maximum exposure time, and of the field-data reach (field_reach.hpp)
+// beside them. Product, toxicity value and Q/Qa stay fixed.
 // Plain C++, no Qt; a window runs it on a worker thread with a progress
 // callback and a cancel flag.
 
@@ -13,6 +14,7 @@
 #include "two_step.hpp"
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,6 +59,10 @@ struct RunRanges {
     Range rate;
     Range width, depth, velocity;
     std::optional<Range> slope_pct;
+    // The field estimate's Q/Qa, fixed: at most one of Q/Qa and the mean
+    // annual discharge at the drop (cfs), as Stream holds them.
+    std::optional<double> q_ratio = std::nullopt;
+    std::optional<double> mean_annual_flow_cfs = std::nullopt;
 };
 
 // The load given, as `reach` takes it: load (lb), misapplication length (ft),
@@ -67,6 +73,8 @@ struct ReachRanges {
     std::optional<Range> slope_pct;
     Range misapplication_length;
     double toxicity = 0;
+    std::optional<double> q_ratio = std::nullopt;              // as in RunRanges
+    std::optional<double> mean_annual_flow_cfs = std::nullopt; // as in RunRanges
 };
 
 using RangeInputs = std::variant<RunRanges, ReachRanges>;
@@ -134,6 +142,12 @@ struct SampleOutcome {
     bool done = false;                // false when cancelled before this sample ran
     double exposure_s = 0;            // maximum exposure time, s
     double reach_ft = 0;              // affected reach length, ft
+    // The field-data reach of the sample's run (field_estimate with the
+    // range's Q/Qa), ft; NaN when the field estimate was not available.
+    double field_reach_ft = NAN;
+    bool field_extrapolated = false;  // its end lies beyond the tracer data's travel times
+    bool field_capped = false;        // its end is where the relation was capped at C0
+    std::string field_refusal;        // why the field estimate was not available
     std::string error_kind;           // when !ran && done
     std::string error;                // when !ran && done
     std::vector<PointOutcome> points; // at each of RangeOptions::points_m, when ran
@@ -146,6 +160,18 @@ struct RangeResult {
     bool cancelled = false;              // some samples never ran
     Spread reach_ft;                     // affected reach length, ft
     Spread exposure_s;                   // maximum exposure time, s
+    // The field-data reach, ft, of the samples that ran and whose field
+    // estimate was available (field_counted of them; a sample that ran
+    // without one is not in the spread, and the first such sample's reason
+    // is field_refusal). NaN throughout when none. field_extrapolated and
+    // field_capped count the samples whose field reach ends beyond the
+    // tracer data's travel times or where the relation was capped at C0.
+    Spread field_reach_ft;
+    std::size_t field_counted = 0;
+    std::size_t field_extrapolated = 0;
+    std::size_t field_capped = 0;
+    std::string field_refusal;
+    bool field_with_q_ratio = false; // Eq. 7 with the range's Q/Qa; false: the fit without
     std::vector<FailureGroup> failures;  // most frequent first, ties by first sample
     std::vector<SampleOutcome> outcomes; // by sample index; empty without keep_outcomes
     std::vector<PointSpread> points;     // one per RangeOptions::points_m, in the order given
@@ -165,8 +191,9 @@ struct RangeOptions {
     // result says cancelled.
     const std::atomic<bool>* cancel = nullptr;
     // Keep every sample's inputs and outcome in RangeResult::outcomes (a few
-    // hundred bytes a sample). Without them a run holds two doubles for each
-    // sample that ran (and up to three more a point of interest), the Latin
+    // hundred bytes a sample). Without them a run holds three doubles for
+    // each sample that ran (reach, exposure, field-data reach; and up to
+    // three more a point of interest), the Latin
     // hypercube's strata (4 bytes a sample and input) and one block of
     // samples' inputs at a time, so that a long run needs memory in
     // proportion to the results it keeps.
@@ -185,7 +212,8 @@ struct RangeOptions {
 // sample as a run refuses it. Sample inputs are fixed before any runs and
 // results are stored by index, so the result does not depend on the number
 // of threads. A range that is fixed in every input gives each sample, and
-// every percentile, exactly the single run's results.
+// every percentile, exactly the single run's results, the field-data reach
+// included (field_estimate of the run's trace with the range's Q/Qa).
 // Throws InputError from check_ranges and std::invalid_argument for 0 samples
 // (or more than 2^32 - 1) or a product that is not in the catalogue; a
 // sample's own error is counted.

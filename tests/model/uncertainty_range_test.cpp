@@ -3,6 +3,7 @@
 // percentiles, a fixed range giving the single run bit for bit, failed samples
 // counted by reason, and results that do not depend on the thread count.
 
+#include "field_reach.hpp"
 #include "test_support.hpp"
 #include "uncertainty_range.hpp"
 
@@ -160,6 +161,19 @@ TEST(Quantile, EqualNeighboursGiveTheirValueExactly) {
 // ---------------------------------------------------------------------------
 // Whole ranges
 
+// The field-data reach of a fixed range is the single run's, in every
+// percentile and to the last bit, and every sample counts in it.
+void expect_fixed_field_reach_is_the_run(const RangeResult& r, const FieldEstimate& single) {
+    ASSERT_TRUE(single.available) << single.reason;
+    EXPECT_EQ(r.field_counted, r.samples);
+    EXPECT_EQ(r.field_with_q_ratio, single.with_q_ratio);
+    EXPECT_EQ(r.field_extrapolated, single.at_end.extrapolated ? r.samples : 0u);
+    EXPECT_EQ(r.field_capped, single.at_end.capped ? r.samples : 0u);
+    const Spread& f = r.field_reach_ft;
+    for (const double v : {f.p5, f.p50, f.p95, f.min, f.max})
+        EXPECT_EQ(v, single.reach / ft2m);
+}
+
 void expect_fixed_range_is_the_run(const RangeResult& r, double temax, double L3) {
     EXPECT_EQ(r.ran, r.samples);
     EXPECT_EQ(r.failed, 0u);
@@ -196,6 +210,7 @@ TEST(FixedRange, DropOnAStreamGivesTheRunBitForBit) {
     options.samples = 3;
     const RangeResult r = run_uncertainty_range(in, options);
     expect_fixed_range_is_the_run(r, single.reach.trace.temax, single.reach.trace.L3);
+    expect_fixed_field_reach_is_the_run(r, field_estimate(single.reach.trace, NAN));
 }
 
 TEST(FixedRange, LoadGivenGivesTheReachBitForBit) {
@@ -212,6 +227,32 @@ TEST(FixedRange, LoadGivenGivesTheReachBitForBit) {
     options.samples = 4;
     expect_fixed_range_is_the_run(run_uncertainty_range(in, options), single.trace.temax,
                                   single.trace.L3);
+}
+
+// Q/Qa reaches every sample's field estimate, given as the ratio or as the
+// mean annual discharge at the drop (10 cfs here over 40: Q/Qa 0.25), and
+// the fixed range gives the run's field-data reach with it; the model's own
+// percentiles do not move.
+TEST(FixedRange, FieldReachTakesTheRangesQRatio) {
+    const ReachInputs reach{20, {10, 1, 1, std::nullopt}, 30, 100};
+    const ReachResult single = compute_reach(reach);
+    ReachRanges in{Range::fixed(20), Range::fixed(10), Range::fixed(1), Range::fixed(1),
+                   std::nullopt,     Range::fixed(30), 100};
+    RangeOptions options;
+    options.samples = 3;
+    const RangeResult without = run_uncertainty_range(in, options);
+    expect_fixed_field_reach_is_the_run(without, field_estimate(single.trace, NAN));
+    in.q_ratio = 0.1;
+    const RangeResult with_ratio = run_uncertainty_range(in, options);
+    expect_fixed_range_is_the_run(with_ratio, single.trace.temax, single.trace.L3);
+    expect_fixed_field_reach_is_the_run(with_ratio, field_estimate(single.trace, 0.1));
+    EXPECT_NE(with_ratio.field_reach_ft.p50, without.field_reach_ft.p50);
+    in.q_ratio.reset();
+    in.mean_annual_flow_cfs = 40;
+    const RangeResult with_flow = run_uncertainty_range(in, options);
+    expect_fixed_field_reach_is_the_run(
+        with_flow, field_estimate(single.trace, q_ratio_from_mean_annual(
+                                                    single.trace, 40 * ft2m * ft2m * ft2m)));
 }
 
 // Widths around the widest river of the network tables (988.5 m, about
@@ -285,11 +326,18 @@ TEST(Range, ResultsDoNotDependOnTheThreadCount) {
         for (std::size_t i = 0; i < 12; ++i) {
             EXPECT_EQ(results[k].outcomes[i].exposure_s, results[0].outcomes[i].exposure_s);
             EXPECT_EQ(results[k].outcomes[i].reach_ft, results[0].outcomes[i].reach_ft);
+            EXPECT_EQ(results[k].outcomes[i].field_reach_ft,
+                      results[0].outcomes[i].field_reach_ft);
         }
         EXPECT_EQ(results[k].reach_ft.p50, results[0].reach_ft.p50);
         EXPECT_EQ(results[k].exposure_s.p95, results[0].exposure_s.p95);
+        EXPECT_EQ(results[k].field_reach_ft.p5, results[0].field_reach_ft.p5);
+        EXPECT_EQ(results[k].field_reach_ft.p95, results[0].field_reach_ft.p95);
+        EXPECT_EQ(results[k].field_counted, results[0].field_counted);
+        EXPECT_EQ(results[k].field_extrapolated, results[0].field_extrapolated);
     }
     EXPECT_LT(results[0].reach_ft.min, results[0].reach_ft.max);
+    EXPECT_LT(results[0].field_reach_ft.min, results[0].field_reach_ft.max);
 }
 
 // Without the outcomes kept (the command line's way, for long runs) the
@@ -312,10 +360,21 @@ TEST(Range, WithoutOutcomesTheSameAnswer) {
     EXPECT_EQ(progress, 700u);
     EXPECT_EQ(lean.ran, kept.ran);
     EXPECT_EQ(lean.failed, kept.failed);
+    // The field-data reach counts the samples that ran and gave one, and
+    // no failed sample.
+    EXPECT_EQ(lean.field_counted, kept.field_counted);
+    EXPECT_EQ(lean.field_extrapolated, kept.field_extrapolated);
+    const auto with_field =
+        std::count_if(kept.outcomes.begin(), kept.outcomes.end(),
+                      [](const SampleOutcome& o) { return !std::isnan(o.field_reach_ft); });
+    EXPECT_EQ(static_cast<std::size_t>(with_field), kept.field_counted);
+    for (const SampleOutcome& o : kept.outcomes)
+        EXPECT_TRUE(o.ran || std::isnan(o.field_reach_ft));
     ASSERT_GT(lean.ran, 0u);
     ASSERT_GT(lean.failed, 0u);
     for (const auto& [a, b] :
-         {std::pair{lean.reach_ft, kept.reach_ft}, std::pair{lean.exposure_s, kept.exposure_s}}) {
+         {std::pair{lean.reach_ft, kept.reach_ft}, std::pair{lean.exposure_s, kept.exposure_s},
+          std::pair{lean.field_reach_ft, kept.field_reach_ft}}) {
         EXPECT_EQ(a.p5, b.p5);
         EXPECT_EQ(a.p50, b.p50);
         EXPECT_EQ(a.p95, b.p95);

@@ -3,7 +3,10 @@
 #include "model_error.hpp"
 #include "point_history.hpp"
 
+#include <boost/math/tools/toms748_solve.hpp>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace solmet {
 
@@ -19,7 +22,7 @@ FieldPeak field_peak_at(const SpillTrace& trace, double x, double q_ratio) {
 
 FieldPeak field_peak_at(const SpillTrace& trace, double x, double q_ratio,
                         CarriedRecords& carried) {
-    const PointHistory p = point_landmarks(trace, x, carried);
+    const PointHistory p = point_peak(trace, x, carried);
     return field_peak(p.t_peak, model_discharge(trace, p.order), trace.si.M, trace.C0, q_ratio);
 }
 
@@ -104,12 +107,24 @@ FieldEstimate field_estimate(const SpillTrace& trace, double q_ratio) {
                 }
                 continue; // on to the next order's confluence
             }
-            while (hi - lo > field_reach_rtol * hi) {
-                const double mid = 0.5 * (lo + hi);
-                (peak(mid).Cp > Ct ? lo : hi) = mid;
-            }
+            // The field peak falls along the order, as a power of the peak
+            // time, which grows about as the distance: log(Cp/Ct) is smooth
+            // and falls through 0 once, so TOMS 748 brackets the crossing
+            // in a handful of points where halving the bracket takes some
+            // 25 (each point a run of the model's history there, the cost
+            // of the estimate). A peak not above Ct, or not a number, is on
+            // the far side, as the halving had it.
+            const auto gap = [Ct](double Cp) {
+                if (Cp > Ct) return std::log(Cp / Ct);
+                return Cp > 0 ? std::min(std::log(Cp / Ct), 0.0) : -1.0;
+            };
+            const auto above = [&](double x) { return gap(peak(x).Cp); };
+            std::uintmax_t iterations = 200;
+            const auto [a, b] = boost::math::tools::toms748_solve(
+                above, lo, hi, above(lo), gap(end.Cp),
+                [](double u, double v) { return v - u <= field_reach_rtol * v; }, iterations);
             e.available = true;
-            e.reach = 0.5 * (lo + hi);
+            e.reach = 0.5 * (a + b);
             e.order = marches ? k : trace.SO1;
             e.at_end = peak(e.reach);
             return e;

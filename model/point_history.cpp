@@ -27,9 +27,13 @@ std::string feet(double metres) {
     return text::fixed_text(std::round(metres / ft2m), 0);
 }
 
-PointHistory closed_form(const SpillTrace& tr, double x, int order, bool with_curve) {
+// The landmarks at x (with the curve when asked for); with `crossings`
+// false only the order and the peak: the peak does not depend on Ct, and an
+// infinite Ct skips the search for arrival and clear.
+PointHistory closed_form(const SpillTrace& tr, double x, int order, bool with_curve,
+                         bool crossings) {
     const Slug s{tr.C0, tr.si.U, tr.K, tr.si.Ls};
-    const Passage p = slug_passage(s, x, tr.si.Ct);
+    const Passage p = slug_passage(s, x, crossings ? tr.si.Ct : INFINITY);
     PointHistory h;
     h.x = x;
     h.order = order;
@@ -135,7 +139,7 @@ Inflow carried_inflow(const SpillTrace& tr, int order, CarriedRecords* carried) 
 }
 
 PointHistory routed(const SpillTrace& tr, double x, int order, bool with_curve,
-                    CarriedRecords* carried) {
+                    CarriedRecords* carried, bool crossings) {
     const MarchedOrder& last = tr.orders.back();
     Inflow in;
     if (order <= last.order) {
@@ -170,7 +174,7 @@ PointHistory routed(const SpillTrace& tr, double x, int order, bool with_curve,
     h.routed = true;
     h.C_peak = max_whole(rec.C);
     h.t_peak = rec.t[argmax_first_nan_wins(rec.C)];
-    h.reaches = h.C_peak >= tr.si.Ct;
+    h.reaches = crossings && h.C_peak >= tr.si.Ct;
     if (h.reaches) {
         const ExposureCrossings c = exposure_crossings(rec.t, rec.C, tr.si.Ct);
         h.arrival = c.tr;
@@ -199,7 +203,7 @@ namespace {
 // record) only when asked for. The landmarks are read before the curve is
 // drawn and do not depend on it.
 PointHistory history_at(const SpillTrace& trace, double x, bool with_curve,
-                        CarriedRecords* carried = nullptr) {
+                        CarriedRecords* carried = nullptr, bool crossings = true) {
     if (!std::isfinite(x) || !(x > 0))
         throw InputError("The point of interest must be a positive distance downstream of the "
                          "drop (got " +
@@ -210,11 +214,11 @@ PointHistory history_at(const SpillTrace& trace, double x, bool with_curve,
                                 "(stream order 10, which ends " +
                                 feet(order_end(n_orders)) + " ft downstream of the spill).");
     if (trace.orders.empty() || x <= order_end(trace.SO1))
-        return closed_form(trace, x, trace.SO1, with_curve);
+        return closed_form(trace, x, trace.SO1, with_curve, crossings);
     int order = trace.SO1 + 1;
     while (x > order_end(order))
         ++order;
-    return routed(trace, x, order, with_curve, carried);
+    return routed(trace, x, order, with_curve, carried, crossings);
 }
 
 } // namespace
@@ -233,6 +237,10 @@ PointHistory point_landmarks(const SpillTrace& trace, double x, CarriedRecords& 
 
 PointHistory point_history(const SpillTrace& trace, double x, CarriedRecords& carried) {
     return history_at(trace, x, true, &carried);
+}
+
+PointHistory point_peak(const SpillTrace& trace, double x, CarriedRecords& carried) {
+    return history_at(trace, x, false, &carried, false);
 }
 
 } // namespace solmet

@@ -89,4 +89,10 @@ using CarriedRecords = std::vector<CarriedRecord>;
 PointHistory point_history(const SpillTrace& trace, double x, CarriedRecords& carried);
 PointHistory point_landmarks(const SpillTrace& trace, double x, CarriedRecords& carried);
 
+// The order, peak time and peak of point_landmarks, bit for bit, without the
+// search for arrival and clear (reaches false, arrival, clear and duration
+// NaN): all the field relation needs of a point, at a part of the cost.
+// Throws as point_history does.
+PointHistory point_peak(const SpillTrace& trace, double x, CarriedRecords& carried);
+
 } // namespace solmet

@@ -138,10 +138,10 @@ struct FailureGroup {
 // One sample: its inputs and either its results or its error.
 struct SampleOutcome {
     SampleInputs inputs;
-    bool ran = false;                 // results below are meaningful
-    bool done = false;                // false when cancelled before this sample ran
-    double exposure_s = 0;            // maximum exposure time, s
-    double reach_ft = 0;              // affected reach length, ft
+    bool ran = false;      // results below are meaningful
+    bool done = false;     // false when cancelled before this sample ran
+    double exposure_s = 0; // maximum exposure time, s
+    double reach_ft = 0;   // affected reach length, ft
     // The field-data reach of the sample's run (field_estimate with the
     // range's Q/Qa), ft; NaN when the field estimate was not available.
     double field_reach_ft = NAN;
@@ -154,12 +154,12 @@ struct SampleOutcome {
 };
 
 struct RangeResult {
-    std::size_t samples = 0;             // asked for
-    std::size_t ran = 0;                 // ran to a result
-    std::size_t failed = 0;              // ran to an error (never dropped: see failures)
-    bool cancelled = false;              // some samples never ran
-    Spread reach_ft;                     // affected reach length, ft
-    Spread exposure_s;                   // maximum exposure time, s
+    std::size_t samples = 0; // asked for
+    std::size_t ran = 0;     // ran to a result
+    std::size_t failed = 0;  // ran to an error (never dropped: see failures)
+    bool cancelled = false;  // some samples never ran
+    Spread reach_ft;         // affected reach length, ft
+    Spread exposure_s;       // maximum exposure time, s
     // The field-data reach, ft, of the samples that ran and whose field
     // estimate was available (field_counted of them; a sample that ran
     // without one is not in the spread, and the first such sample's reason
@@ -171,7 +171,7 @@ struct RangeResult {
     std::size_t field_extrapolated = 0;
     std::size_t field_capped = 0;
     std::string field_refusal;
-    bool field_with_q_ratio = false; // Eq. 7 with the range's Q/Qa; false: the fit without
+    bool field_with_q_ratio = false;     // Eq. 7 with the range's Q/Qa; false: the fit without
     std::vector<FailureGroup> failures;  // most frequent first, ties by first sample
     std::vector<SampleOutcome> outcomes; // by sample index; empty without keep_outcomes
     std::vector<PointSpread> points;     // one per RangeOptions::points_m, in the order given

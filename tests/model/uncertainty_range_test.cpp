@@ -236,8 +236,13 @@ TEST(FixedRange, LoadGivenGivesTheReachBitForBit) {
 TEST(FixedRange, FieldReachTakesTheRangesQRatio) {
     const ReachInputs reach{20, {10, 1, 1, std::nullopt}, 30, 100};
     const ReachResult single = compute_reach(reach);
-    ReachRanges in{Range::fixed(20), Range::fixed(10), Range::fixed(1), Range::fixed(1),
-                   std::nullopt,     Range::fixed(30), 100};
+    ReachRanges in{Range::fixed(20),
+                   Range::fixed(10),
+                   Range::fixed(1),
+                   Range::fixed(1),
+                   std::nullopt,
+                   Range::fixed(30),
+                   100};
     RangeOptions options;
     options.samples = 3;
     const RangeResult without = run_uncertainty_range(in, options);
@@ -251,8 +256,8 @@ TEST(FixedRange, FieldReachTakesTheRangesQRatio) {
     in.mean_annual_flow_cfs = 40;
     const RangeResult with_flow = run_uncertainty_range(in, options);
     expect_fixed_field_reach_is_the_run(
-        with_flow, field_estimate(single.trace, q_ratio_from_mean_annual(
-                                                    single.trace, 40 * ft2m * ft2m * ft2m)));
+        with_flow, field_estimate(single.trace,
+                                  q_ratio_from_mean_annual(single.trace, 40 * ft2m * ft2m * ft2m)));
 }
 
 // Widths around the widest river of the network tables (988.5 m, about
@@ -326,8 +331,7 @@ TEST(Range, ResultsDoNotDependOnTheThreadCount) {
         for (std::size_t i = 0; i < 12; ++i) {
             EXPECT_EQ(results[k].outcomes[i].exposure_s, results[0].outcomes[i].exposure_s);
             EXPECT_EQ(results[k].outcomes[i].reach_ft, results[0].outcomes[i].reach_ft);
-            EXPECT_EQ(results[k].outcomes[i].field_reach_ft,
-                      results[0].outcomes[i].field_reach_ft);
+            EXPECT_EQ(results[k].outcomes[i].field_reach_ft, results[0].outcomes[i].field_reach_ft);
         }
         EXPECT_EQ(results[k].reach_ft.p50, results[0].reach_ft.p50);
         EXPECT_EQ(results[k].exposure_s.p95, results[0].exposure_s.p95);

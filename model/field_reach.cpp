@@ -34,7 +34,7 @@ double q_ratio_from_mean_annual(const SpillTrace& trace, double Qa) {
 double run_q_ratio(std::optional<double> q_ratio, std::optional<double> Qa_cfs,
                    const SpillTrace& trace) {
     if (q_ratio) return *q_ratio;
-    if (Qa_cfs) return q_ratio_from_mean_annual(trace, *Qa_cfs * ft2m * ft2m * ft2m);
+    if (Qa_cfs) return q_ratio_from_mean_annual(trace, *Qa_cfs * (ft2m * ft2m * ft2m));
     return NAN;
 }
 

@@ -40,6 +40,13 @@ void add_range_options(RecordOptions& o, CLI::App& app) {
           "Misapplication length (ft)" + r);
     o.add(app, key::toxicity, "--toxicity", "MG_PER_L",
           "Toxicity value of the product (mg/L); one value");
+    o.add(app, key::q_ratio, "--q-ratio", "RATIO",
+          "Discharge over the mean annual discharge, Q/Qa, for the field-data estimate of every "
+          "sample (Jobson 1996, Eq. 7); one value. Without it (or --mean-annual-flow) the fit "
+          "without Q/Qa");
+    o.add(app, key::mean_annual_flow, "--mean-annual-flow", "CFS",
+          "Or the mean annual discharge at the drop (cfs), one value: each sample's Q/Qa is its "
+          "own discharge over it");
 }
 
 } // namespace
@@ -69,8 +76,9 @@ struct Range final : Subcommand {
             ->allow_extra_args(false);
         app->add_flag("--json", options.json,
                       std::string("Write one JSON object: reach_ft and exposure_s (p5, p50, p95, "
-                                  "min, max), samples, failed, and the inputs; with --at also "
-                                  "points") +
+                                  "min, max), field_estimate (the field-data reach's "
+                                  "percentiles), samples, failed, and the inputs; with --at "
+                                  "also points") +
                           json_schema_note);
         app->footer("With --shape, the inputs of run (--drop-length and --drop-width, --r1 and "
                     "--r2, or --radius; --product, --rate, --width, --depth, --velocity, "

@@ -256,8 +256,8 @@ TEST(FixedRange, FieldReachTakesTheRangesQRatio) {
     in.mean_annual_flow_cfs = 40;
     const RangeResult with_flow = run_uncertainty_range(in, options);
     expect_fixed_field_reach_is_the_run(
-        with_flow, field_estimate(single.trace,
-                                  q_ratio_from_mean_annual(single.trace, 40 * ft2m * ft2m * ft2m)));
+        with_flow, field_estimate(single.trace, q_ratio_from_mean_annual(
+                                                    single.trace, 40 * (ft2m * ft2m * ft2m))));
 }
 
 // Widths around the widest river of the network tables (988.5 m, about

@@ -396,6 +396,11 @@ void ResultsPanel::buildRangeSection() {
     range_varied = figure(range_box, "label_rangeVaried");
     box_layout->addWidget(range_varied);
     box_layout->addLayout(table);
+    // The field-data reach over the same samples, under the model's table as
+    // the run's field line is under its reach.
+    range_field = figure(range_box, "label_rangeField");
+    range_field->setWordWrap(true);
+    box_layout->addWidget(range_field);
     range_samples = figure(range_box, "label_rangeSamples");
     range_failures = figure(range_box, "label_rangeFailures");
     box_layout->addWidget(range_samples);
@@ -422,6 +427,8 @@ void ResultsPanel::showRange(const RangeData& range) {
         for (int c = 0; c < 5; ++c)
             range_cells[r][c]->setText(rangeCell(r, values[r][c]));
     range_varied->setText(QStringLiteral("Varied: ") + varied_text(range));
+    range_field->setText(QStringLiteral("Field-data estimate (Jobson 1996): ") +
+                         QString::fromStdString(range_field_words(range.field)));
     range_samples->setText(samples_text(range));
     QStringList reasons;
     for (const RangeFailure& f : range.failures)
@@ -446,6 +453,7 @@ void ResultsPanel::clearRange() {
         for (QLabel* cell : row)
             cell->clear();
     range_varied->clear();
+    range_field->clear();
     range_samples->clear();
     range_failures->clear();
     reach_range_plot->clear();

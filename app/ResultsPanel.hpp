@@ -162,6 +162,7 @@ class ResultsPanel : public QWidget {
     QGroupBox* range_box;
     QLabel* range_cells[3][5]; // [reach ft, reach miles, exposure][p5 p50 p95 min max]
     QLabel* range_varied;
+    QLabel* range_field;
     QLabel* range_samples;
     QLabel* range_failures;
     RangePlot* reach_range_plot;

@@ -176,8 +176,28 @@ std::vector<WordLine> range_words(const RangeData& r) {
     std::string failed = std::to_string(r.failed);
     for (const RangeFailure& f : r.failures)
         failed += "; " + failure_words(f);
+    lines.push_back({"field", "Field-data estimate (Jobson 1996)", range_field_words(r.field)});
     lines.push_back({"failed", "Failed samples", failed});
     return lines;
+}
+
+std::string range_field_words(const RangeField& f) {
+    const std::string relation = f.with_q_ratio ? "with Q/Qa" : "fitted without Q/Qa";
+    if (f.counted == 0) return "none" + (f.refusal.empty() ? std::string() : ": " + f.refusal);
+    std::string s = "5th\u201395th percentile " + text::significant(f.reach_ft.p5 / 5280, 3) +
+                    "\u2013" + miles_words(f.reach_ft.p95) + ", median " +
+                    miles_words(f.reach_ft.p50);
+    std::vector<std::string> limits{relation};
+    const auto of = [&](std::size_t n, const char* what) {
+        return std::to_string(n) + " of " + std::to_string(f.counted) + " samples " + what;
+    };
+    if (f.extrapolated > 0)
+        limits.push_back(of(f.extrapolated, "extrapolated beyond the tracer data"));
+    if (f.capped > 0) limits.push_back(of(f.capped, "capped at the initial concentration"));
+    if (f.unavailable > 0)
+        limits.push_back("none in " + std::to_string(f.unavailable) + " sample" +
+                         (f.unavailable == 1 ? "" : "s") + ": " + f.refusal);
+    return s + " (" + joined(limits, "; ") + ")";
 }
 
 std::optional<StoredWords> stored_results_words(const casefile::Case& stored,
@@ -224,6 +244,13 @@ RangeData range_data(const RangeResult& result, const RangeInputs& in, std::uint
     };
     d.reach_ft = spread(result.reach_ft);
     d.exposure_s = spread(result.exposure_s);
+    d.field.reach_ft = spread(result.field_reach_ft);
+    d.field.counted = result.field_counted;
+    d.field.extrapolated = result.field_extrapolated;
+    d.field.capped = result.field_capped;
+    d.field.unavailable = result.ran - result.field_counted;
+    d.field.refusal = result.field_refusal;
+    d.field.with_q_ratio = result.field_with_q_ratio;
     for (const FailureGroup& f : result.failures)
         d.failures.push_back({f.kind, f.message, f.count});
     for (const SampleOutcome& o : result.outcomes) {

@@ -70,6 +70,12 @@ std::string failure_words(const RangeFailure& f);
 // and the seed, the percentiles of both results and the failures.
 std::vector<WordLine> range_words(const RangeData& r);
 
+// The field-data reach of a range, as the field line of a run: "5th-95th
+// percentile 0.149-0.315 mi, median 0.209 mi (fitted without Q/Qa; 200 of
+// 200 samples extrapolated beyond the tracer data)", with en dashes; "none:
+// reason" when no sample gave one.
+std::string range_field_words(const RangeField& f);
+
 // Results a case held that differ from those computed now: the program that
 // computed the stored ones ("an unknown program" when the case names none),
 // and per result its label and "stored X, now Y".

@@ -43,6 +43,17 @@ struct PointExtremes {
     double reached_share = 0; // share of the samples that ran reaching it (0..1)
 };
 
+// The field-data reach (Jobson 1996) over the samples that ran and gave one.
+struct RangeField {
+    RangeSpread reach_ft;         // NaN throughout when no sample gave one
+    std::size_t counted = 0;      // samples in the spread
+    std::size_t extrapolated = 0; // of those, ending beyond the tracer data's travel times
+    std::size_t capped = 0;       // of those, ending where the relation is capped at C0
+    std::size_t unavailable = 0;  // samples that ran without one
+    std::string refusal;          // why, as the first such sample gave it
+    bool with_q_ratio = false;    // Eq. 7 with the range's Q/Qa; false: the fit without
+};
+
 struct RangeData {
     std::vector<VariedInput> varied; // in the order of the form; the others keep its values
     std::uint64_t seed = 0;          // of the Latin hypercube: the same seed, the same samples
@@ -51,6 +62,7 @@ struct RangeData {
     std::size_t failed = 0;          // ran to an error
     RangeSpread reach_ft;            // affected reach length (ft)
     RangeSpread exposure_s;          // maximum exposure time (s)
+    RangeField field;                // the field-data reach beside the model's
     std::vector<RangeFailure> failures;
     std::vector<double> reach_samples_ft;   // each sample that ran, in sample order
     std::vector<double> exposure_samples_s; // likewise

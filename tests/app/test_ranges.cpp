@@ -283,10 +283,25 @@ class RangesTest : public QObject {
         QVERIFY(!panel->exposureRangePlot()->isEmpty());
 
         const auto lines = panel->rangeLines();
-        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.size(), 14);
         QCOMPARE(lines[3].first, QString("Affected reach, median"));
         QVERIFY(lines[3].second.endsWith(")")); // "... ft, x mi (y km)"
         QCOMPARE(lines[8].first, QString("Longest exposure, median"));
+        // The field-data reach over the same samples, in the panel, the
+        // copied lines and the report alike.
+        QCOMPARE(r.field.counted + r.field.unavailable, r.ran);
+        QVERIFY(r.field.counted > 0);
+        QVERIFY(r.field.reach_ft.min <= r.field.reach_ft.p5 &&
+                r.field.reach_ft.p5 <= r.field.reach_ft.p50 &&
+                r.field.reach_ft.p50 <= r.field.reach_ft.p95 &&
+                r.field.reach_ft.p95 <= r.field.reach_ft.max);
+        QCOMPARE(lines[12].first, QString("Field-data estimate (Jobson 1996)"));
+        QVERIFY2(lines[12].second.startsWith(QString::fromUtf8("5th\u201395th percentile ")) &&
+                     lines[12].second.contains(" mi, median ") &&
+                     lines[12].second.contains("(fitted without Q/Qa"),
+                 qPrintable(lines[12].second));
+        QCOMPARE(panel->findChild<QLabel*>("label_rangeField")->text(),
+                 "Field-data estimate (Jobson 1996): " + lines[12].second);
         QCOMPARE(lines[1],
                  qMakePair(QString("Samples"), QStringLiteral("16, seed %1 (Latin hypercube)")
                                                    .arg(solmet::default_range_seed)));

@@ -58,6 +58,13 @@ for (const ex of WORKED) {
     assert.equal((await page.$$("#profile svg .curve")).length, 1);
     assert.equal((await page.$$("#profile svg .toxicity-line")).length, 1);
     assert.equal((await page.$$("#profile svg .reach-zone")).length, 1);
+    // The field relation's peak beside the model's, dashed by how far it
+    // holds (dotted where extrapolated), labelled as in the window.
+    const fieldPaths = await page.$$eval("#profile svg path.field", (ps) => ps.map((p) => p.getAttribute("class")));
+    assert.ok(fieldPaths.length >= 1, "the field curve is drawn");
+    const fieldLabel = await page.textContent("#profile svg .field-label");
+    assert.ok(fieldLabel.startsWith("Field data (Jobson 1996)"), fieldLabel);
+    assert.equal(fieldLabel.includes("dotted: extrapolated"), fieldPaths.includes("field x"), fieldLabel);
     // The model's notes on how it reached the result, as the command line gives them.
     assert.equal(await page.textContent("#model-notes"), (cli.notes || []).join(" "));
     assert.deepEqual(errors, []);

@@ -2,7 +2,9 @@
 // of the retardant's plume against distance downstream of the drop, the
 // toxicity value as a dashed line, the affected reach shaded from the drop to
 // its end (its extension past the crossing of the toxicity value shaded
-// apart), and the confluences where the stream enters a higher order.
+// apart), the confluences where the stream enters a higher order, and the
+// field relation's peak (Jobson 1996) as the window draws it: dashed, dotted
+// where extrapolated beyond the tracer data, dash-dot where capped at C0.
 "use strict";
 
 (function (ns) {
@@ -113,10 +115,10 @@
 
     return {
       svg, area, X, Y, left, right, top, bottom,
-      // A curve through points [[x, y]...].
-      curve(pts) {
+      // A curve through points [[x, y]...], of class `cls` ("curve").
+      curve(pts, cls) {
         if (pts.length)
-          area.append(el("path", { class: "curve", d: pts.map((p, i) => `${i ? "L" : "M"}${X.at(p[0]).toFixed(1)},${Y.at(p[1]).toFixed(1)}`).join("") }));
+          area.append(el("path", { class: cls || "curve", d: pts.map((p, i) => `${i ? "L" : "M"}${X.at(p[0]).toFixed(1)},${Y.at(p[1]).toFixed(1)}`).join("") }));
       },
       // The toxicity value's dashed line and its label.
       toxicity(Ct, label) {
@@ -166,7 +168,14 @@
     const Ct = profile.Ct_mg_l, reach = profile.reach_ft;
     const hasReach = finite(reach) && reach > 0;
     const confluences = (profile.confluences || []).filter((c) => finite(c.distance_ft) && c.distance_ft > 0);
-    const xs = pts.map((p) => p[0]), ys = pts.map((p) => p[1]);
+    // The field curve's points with their kinds ("w", "x", "c").
+    const field = profile.field || { distances_ft: [], peaks_mg_l: [], kinds: "" };
+    const fpts = [];
+    for (let i = 0; i < field.kinds.length; i++) {
+      const x = field.distances_ft[i], y = field.peaks_mg_l[i];
+      if (finite(x) && x > 0 && finite(y) && y > 0) fpts.push([x, y, field.kinds[i]]);
+    }
+    const xs = pts.concat(fpts).map((p) => p[0]), ys = pts.concat(fpts).map((p) => p[1]);
     if (hasReach) xs.push(reach);
     for (const c of confluences) xs.push(c.distance_ft);
     if (finite(Ct) && Ct > 0) ys.push(Ct);
@@ -188,6 +197,21 @@
       c.area.append(el("text", { class: "confluence-label", x: x + 4, y: c.top + 4, transform: `rotate(90 ${x + 4} ${c.top + 4})` }, `order ${k.order}`));
     }
     c.curve(pts);
+    // The field curve in stretches of one kind, each starting where the last
+    // ended: one unbroken curve whose dashes say how far it holds.
+    let from = 0;
+    for (let i = 1; i <= fpts.length; i++) {
+      if (i < fpts.length && fpts[i][2] === fpts[from][2]) continue;
+      const run = fpts.slice(from, i + (i < fpts.length ? 1 : 0));
+      if (run.length > 1) c.curve(run, "field " + fpts[from][2]);
+      from = i;
+    }
+    if (fpts.length > 1) {
+      const kinds = fpts.map((p) => p[2]).join("");
+      const text = "Field data (Jobson 1996)" + (kinds.includes("x") ? "; dotted: extrapolated" : "") + (kinds.includes("c") ? "; dash-dot: capped at C0" : "");
+      const end = fpts[fpts.length - 1];
+      c.area.append(el("text", { class: "field-label", x: c.X.at(end[0]) - 4, y: c.Y.at(end[1]) - 6, "text-anchor": "end" }, text));
+    }
     c.toxicity(Ct, words.toxicity);
     if (hasReach) c.mark(reach, "reach-end", words.reach);
     return c.done([words.toxicity, words.reach].filter(Boolean).join("; "));

@@ -3,10 +3,7 @@
 #include "model_error.hpp"
 #include "point_history.hpp"
 
-#include <boost/math/tools/toms748_solve.hpp>
-
 #include <algorithm>
-#include <cstdint>
 
 namespace solmet {
 
@@ -107,24 +104,18 @@ FieldEstimate field_estimate(const SpillTrace& trace, double q_ratio) {
                 }
                 continue; // on to the next order's confluence
             }
-            // The field peak falls along the order, as a power of the peak
-            // time, which grows about as the distance: log(Cp/Ct) is smooth
-            // and falls through 0 once, so TOMS 748 brackets the crossing
-            // in a handful of points where halving the bracket takes some
-            // 25 (each point a run of the model's history there, the cost
-            // of the estimate). A peak not above Ct, or not a number, is on
-            // the far side, as the halving had it.
-            const auto gap = [Ct](double Cp) {
-                if (Cp > Ct) return std::log(Cp / Ct);
-                return Cp > 0 ? std::min(std::log(Cp / Ct), 0.0) : -1.0;
-            };
-            const auto above = [&](double x) { return gap(peak(x).Cp); };
-            std::uintmax_t iterations = 200;
-            const auto [a, b] = boost::math::tools::toms748_solve(
-                above, lo, hi, above(lo), gap(end.Cp),
-                [](double u, double v) { return v - u <= field_reach_rtol * v; }, iterations);
+            // Halving on the comparison alone, never on the peak's value:
+            // the answer then depends only on which side of Ct each point
+            // lies, which the page's engine (another libm) sees alike, so
+            // that it gives the command line's reach to the last bit. An
+            // interpolating search (TOMS 748 on log(Cp/Ct)) needs fewer
+            // points, but its steps move with the last bits of pow and log.
+            while (hi - lo > field_reach_rtol * hi) {
+                const double mid = 0.5 * (lo + hi);
+                (peak(mid).Cp > Ct ? lo : hi) = mid;
+            }
             e.available = true;
-            e.reach = 0.5 * (a + b);
+            e.reach = 0.5 * (lo + hi);
             e.order = marches ? k : trace.SO1;
             e.at_end = peak(e.reach);
             return e;

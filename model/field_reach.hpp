@@ -53,10 +53,9 @@ inline constexpr double field_reach_rtol = 1e-7;
 // it drops by Qr. So the orders are walked from the drop down: the first
 // order whose downstream end is below Ct holds the end; if the field peak is
 // below Ct already just below the confluence at the head of that order, the
-// confluence ends the reach; otherwise the crossing is bracketed on distance
-// (TOMS 748 on log(Cp/Ct), which keeps the bracket) between the head of the
-// order (or the end of the drop, Ls, in the starting order) and its end, to
-// field_reach_rtol relative. Does not throw: a point
+// confluence ends the reach; otherwise the crossing is bisected on distance
+// between the head of the order (or the end of the drop, Ls, in the starting
+// order) and its end, to field_reach_rtol relative. Does not throw: a point
 // the model refuses makes the estimate not available, with the reason.
 FieldEstimate field_estimate(const SpillTrace& trace, double q_ratio);
 

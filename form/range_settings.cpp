@@ -4,6 +4,7 @@
 #include "range_settings.hpp"
 
 #include "field_check.hpp"
+#include "field_flow.hpp"
 #include "field_text.hpp"
 #include "form_keys.hpp"
 
@@ -221,6 +222,7 @@ RangeRequest range_request(const RangeForm& form, const casefile::RangeSettings&
             break;
         }
     }
+    in.mean_annual_flow_cfs = form.mean_annual_flow_cfs;
     out.samples = wholeNumber(texts.samples, 1, max_range_samples).value_or(default_range_samples);
     out.seed = wholeNumber(texts.seed, 0, UINT64_MAX).value_or(default_range_seed);
     return out;
@@ -269,6 +271,9 @@ std::optional<RangeForm> range_form(const casefile::Case& c) {
         const char* key = case_key(id);
         form.inputs.push_back({id, solmet::form::label(key), kept(c.inputs, key)});
     }
+    if (!solmet::form::mean_annual_flow_refusal(c))
+        form.mean_annual_flow_cfs =
+            text::parse_number(kept(c.inputs, casefile::mean_annual_flow_key));
     if (c.ranges) form.settings = *c.ranges;
     return form;
 }

@@ -46,6 +46,10 @@ struct RangeForm {
         std::string text;
     };
     std::vector<Input> inputs;
+    // The form's mean annual discharge (cfs), held fixed over the samples so
+    // that each sample's field-data estimate takes Q/Qa from its own
+    // discharge; nullopt when the field is empty or would be refused.
+    std::optional<double> mean_annual_flow_cfs;
     // The lows, highs, samples and seed the dialog opens with, as typed (the
     // last run's, or the case's): ends keyed by the case file's input keys,
     // blank samples or seed for the defaults.

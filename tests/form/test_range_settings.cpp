@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -82,3 +83,33 @@ TEST(RangeSettings, WhiteSpaceAloneIsBlankAndOtherTextIsRefusedByName) {
 }
 
 } // namespace
+
+// The form's mean annual discharge reaches the range as a fixed input, so
+// that each sample's field-data estimate takes Q/Qa from its own discharge;
+// a value the form would refuse, like an empty field, leaves the fit without
+// Q/Qa.
+TEST(RangeSettings, TheFormsMeanAnnualDischargeIsHeldFixedOverTheSamples) {
+    struct Typed {
+        const char* what;
+        const char* typed; // nullptr: a case without the field
+        std::optional<double> held;
+    };
+    const Typed cases[] = {
+        {"a case without the field", nullptr, std::nullopt},
+        {"an empty field", "", std::nullopt},
+        {"20 cfs", "20", 20.0},
+        {"as typed with blanks and an exponent", " 4.0e1", 40.0},
+        {"a negative value", "-3", std::nullopt},
+        {"not a number", "twenty", std::nullopt},
+    };
+    for (const Typed& t : cases) {
+        solmet::casefile::Case c = example_case();
+        if (t.typed) c.inputs[solmet::casefile::mean_annual_flow_key] = t.typed;
+        const auto form = range_form(c);
+        ASSERT_TRUE(form) << t.what;
+        EXPECT_EQ(form->mean_annual_flow_cfs, t.held) << t.what;
+        const auto request = range_request(*form, solmet::casefile::RangeSettings{});
+        EXPECT_EQ(request.ranges.mean_annual_flow_cfs, t.held) << t.what;
+        EXPECT_FALSE(request.ranges.q_ratio) << t.what;
+    }
+}

@@ -46,9 +46,11 @@ test("a range runs in a worker, shows its lines and is kept in the case", async 
   assert.equal(await columns(page), single + 5, "the point gets the range's five columns beside the run's");
   assert.equal(await page.isVisible("#ranges"), false, "the dialog closes with the answer");
   assert.ok((await page.$$("#range-lines > div")).length > 0);
-  // The field-data reach over the same samples, worded as the window words it.
+  // The field-data reach over the same samples, worded as the window words it;
+  // the form's mean annual discharge (20 cfs in the example) gives each sample
+  // Q/Qa from its own discharge.
   assert.match(await page.textContent("#range-lines"),
-    /Field-data estimate \(Jobson 1996\).*5th\u201395th percentile [\d.]+\u2013[\d.]+ mi, median [\d.]+ mi \(fitted without Q\/Qa/);
+    /Field-data estimate \(Jobson 1996\).*5th\u201395th percentile [\d.]+\u2013[\d.]+ mi, median [\d.]+ mi \(with Q\/Qa;/);
   const kept = await page.evaluate(() => solmetPage.form.read().ranges);
   assert.deepEqual(kept, { low: { width_ft: "8" }, high: { width_ft: "12" }, samples: "50", seed: "20260615" });
   // A change of an input makes the range stale.

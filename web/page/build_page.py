@@ -8,7 +8,9 @@ and fetches nothing.
 
 The form's words come from the desktop window's form file (--ui, default
 ui/GUI_layout.ui): a {{widget.property}} of the template is that widget's
-text, {{widget.options}} its list items as <option>s.
+text, {{widget.options}} its list items as <option>s. The notices of the
+pieces compiled into the engine (licences/, see its README) become the
+comment that leads the page, which its Licences dialog reads back.
 """
 
 import argparse
@@ -19,6 +21,7 @@ import pathlib
 import re
 import sys
 
+from notices import licences_comment
 from ui_texts import read_ui_texts
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -87,9 +90,15 @@ def split_module(engine):
     return script, packed
 
 
-def build(template_path, ui_path, engine_path, out_path):
+def build(template_path, ui_path, engine_path, out_path, deps=None):
     texts = read_ui_texts(ui_path)
     page = fill_template(template_path.read_text(encoding="utf-8"), texts)
+    # First, before anything else is put in: a notice's text must not be
+    # read as a template's mark.
+    notices = licences_comment(HERE / "licences", ROOT, deps or ROOT / "build" / "web-deps")
+    if page.count("<!--licences-->") != 1:
+        raise ValueError("the template must hold <!--licences--> once")
+    page = page.replace("<!--licences-->", notices)
     style = (HERE / "page.css").read_text(encoding="utf-8")
     scripts = "\n".join(
         script_safe((HERE / "js" / name).read_text(encoding="utf-8"), name) for name in SCRIPTS)
@@ -111,9 +120,11 @@ def main(argv):
     parser.add_argument("--out", required=True, type=pathlib.Path)
     parser.add_argument("--ui", type=pathlib.Path, default=ROOT / "ui" / "GUI_layout.ui")
     parser.add_argument("--template", type=pathlib.Path, default=HERE / "page.html")
+    parser.add_argument("--deps", type=pathlib.Path, default=ROOT / "build" / "web-deps",
+                        help="prefix of the WebAssembly libraries (scripts/web-deps.sh), for their versions")
     args = parser.parse_args(argv)
     try:
-        build(args.template, args.ui, args.engine, args.out)
+        build(args.template, args.ui, args.engine, args.out, args.deps)
     except (OSError, KeyError, ValueError) as e:
         print(f"build_page.py: {e}", file=sys.stderr)
         return 1

@@ -45,6 +45,44 @@
     });
   };
 
+  // The notices of the pieces compiled into the engine, from the comment
+  // build_page.py puts before the page's <html> (one copy of the texts,
+  // kept by a saved page): [{heading, text}], the comment's opening first
+  // with no heading. Empty when the page has no such comment.
+  ns.licenceNotices = function () {
+    const comment = [...document.childNodes].find(
+      (n) => n.nodeType === Node.COMMENT_NODE && n.data.includes("\n==== ")
+    );
+    if (!comment) return [];
+    return comment.data
+      .trim()
+      .split(/^==== /m)
+      .map((part, i) => {
+        if (i === 0) return { heading: "", text: part.trim() };
+        const cut = part.indexOf("\n");
+        return { heading: part.slice(0, cut), text: part.slice(cut + 1).trim() };
+      });
+  };
+
+  // Shows the notices in the Information dialog: a heading a piece (name
+  // and version) over its holders and licence text.
+  ns.licencesBox = function () {
+    const dialog = document.getElementById("info");
+    return showModal(dialog, () => {
+      document.getElementById("info-title").textContent = "Licences";
+      const parts = ns.licenceNotices().flatMap(({ heading, text }) => {
+        const p = document.createElement("p");
+        p.className = "licence-text";
+        p.textContent = text;
+        if (!heading) return [p];
+        const h = document.createElement("h3");
+        h.textContent = heading;
+        return [h, p];
+      });
+      document.getElementById("info-text").replaceChildren(...parts);
+    });
+  };
+
   // Resolves when every box asked for so far has been closed.
   ns.boxesClosed = () => queue;
 })(solmetPage);

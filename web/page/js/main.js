@@ -151,6 +151,7 @@
     for (const button of document.querySelectorAll("[data-info]")) {
       button.addEventListener("click", () => ns.infoBox(info.info[Number(button.dataset.info)]));
     }
+    $("licences").addEventListener("click", () => ns.licencesBox());
     document.addEventListener("keydown", (e) => {
       const key = document.querySelector("[aria-keyshortcuts]");
       if (key && e.key === key.getAttribute("aria-keyshortcuts") && !document.querySelector("dialog[open]")) {

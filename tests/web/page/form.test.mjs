@@ -1,6 +1,7 @@
 // The form in the browser: the worked examples typed through the keyboard
 // give the desktop command line's texts; the shape list, the clearing of
-// stale results, the field marks, the boxes and the Information texts.
+// stale results, the field marks, the boxes, the Information texts and the
+// notices of the Licences box.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, openPage, typeInto, chooseByKeys, openBox, fieldValue, cliJson, cliText } from "./harness.mjs";
@@ -212,6 +213,38 @@ test("the Information texts open in a dialog from their buttons and F1, and give
   assert.equal((await openBox(page)).title, "Assumptions");
   await page.keyboard.press("Escape");
   assert.equal(await page.evaluate(() => document.activeElement.id), "width_ft");
+  await context.close();
+});
+
+test("Information > Licences opens by keyboard, names every piece of the engine and gives the focus back", async () => {
+  const { page, context } = await openPage(browser);
+  // From the menu's last Information text, as a keyboard user reaches it.
+  await page.focus('[data-info="3"]');
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "licences");
+  await page.keyboard.press("Enter");
+  const box = await openBox(page);
+  assert.equal(box.id, "info");
+  assert.equal(box.title, "Licences");
+  const headings = await page.$$eval("#info-text h3", (hs) => hs.map((h) => h.textContent));
+  const pieces = ["SOLMET", "cminpack", "Google Highway", "nlohmann/json", "Boost.Math", "Emscripten", "musl",
+                  "libc++", "Apache License, Version 2.0"];
+  for (const piece of pieces) {
+    assert.ok(headings.some((h) => h.includes(piece)), `no heading names ${piece}: ${headings}`);
+  }
+  // The texts whole, each once: the Apache licence's last line, the Minpack
+  // acknowledgment, the MIT grant of the program itself.
+  for (const words of ["END OF TERMS AND CONDITIONS", "as Operator of Argonne", "The SOLMET developers\n\nPermission"]) {
+    assert.equal(box.text.split(words).length - 1, 1, words);
+  }
+  await page.keyboard.press("Escape");
+  assert.equal(await openBox(page), null);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "licences");
+  // The other Information texts stay plain text after it.
+  await page.focus('[data-info="0"]');
+  await page.keyboard.press("Enter");
+  assert.equal(await page.$$eval("#info-text h3", (hs) => hs.length), 0);
+  await page.keyboard.press("Escape");
   await context.close();
 });
 

@@ -57,7 +57,7 @@ class BuiltPage(unittest.TestCase):
             ("SOLMET", flat((ROOT / "LICENSE").read_text())),
             ("cminpack", "software developed by the University of Chicago, as Operator of Argonne National "
                          "Laboratory"),
-            ("Highway", "Copyright: 2019-2022 Google LLC"),
+            ("Highway", "Copyright: 2019-2022 Google LLC Licence: Apache-2.0"),
             ("nlohmann/json", "Copyright (c) 2013-2022 Niels Lohmann Permission is hereby granted"),
             ("Boost.Math", "The copyright notices in the Software and this entire statement, including the "
                            "above license grant, this restriction and the following disclaimer"),

@@ -66,14 +66,42 @@ std::string csv_cell(const Json& value) {
     }
 }
 
-std::string csv_answer(const Json& answer, bool with_id) {
+// The column beside the guarded id that gives the id byte for byte, for a
+// program that joins the answers back to its scenarios: the guarded cell of
+// "=A1" is "'=A1", which matches nothing. The one cell no spreadsheet guard
+// covers; a spreadsheet user reads the id column instead.
+constexpr const char* csv_raw_id_column = "id_raw";
+
+// The id as the scenario gave it: a CSV cell's text exactly; a JSON number as
+// it is written.
+std::string csv_raw_id(const Json& id) {
+    if (id.is_null()) return "";
+    if (id.is_string()) return id.get<std::string>();
+    return id.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The header row: the output columns, and the raw id after the id when the
+// scenarios have ids.
+std::vector<std::string> csv_answer_columns(bool with_id) {
+    std::vector<std::string> names;
+    for (const std::string& column : output_columns()) {
+        if (column == key::id && !with_id) continue;
+        names.push_back(column);
+        if (column == key::id) names.push_back(csv_raw_id_column);
+    }
+    return names;
+}
+
+std::string csv_answer(const Json& answer, bool with_id, CsvLineEnd end) {
     std::vector<std::string> cells;
     for (const std::string& column : output_columns()) {
         if (column == key::id && !with_id) continue;
         const auto it = answer.find(column);
         cells.push_back(it == answer.end() ? std::string() : csv_cell(*it));
+        if (column == key::id)
+            cells.push_back(it == answer.end() ? std::string() : csv_raw_id(*it));
     }
-    return csv_row(cells);
+    return csv_row(cells, end);
 }
 
 // Answers of one chunk go out as soon as every answer before them is ready,
@@ -217,11 +245,7 @@ BatchOutcome run_batch(std::istream& in, AnswerOutput& out, const BatchOptions& 
         csv_reader.emplace(in, options.line_limit);
         header = read_csv_header(*csv_reader);
         if (header.present) {
-            std::vector<std::string> names;
-            for (const std::string& column : output_columns()) {
-                if (column != key::id || header.has_id) names.push_back(column);
-            }
-            out.write(csv_row(names), 0);
+            out.write(csv_row(csv_answer_columns(header.has_id), options.line_end), 0);
         }
     }
 
@@ -248,7 +272,8 @@ BatchOutcome run_batch(std::istream& in, AnswerOutput& out, const BatchOptions& 
                 result = answer_record(item.record, false);
             }
             if (result.contains(key::error)) ++failures;
-            writer.put(i, csv ? csv_answer(result, header.has_id) : json_line(result));
+            writer.put(i, csv ? csv_answer(result, header.has_id, options.line_end)
+                              : json_line(result));
         };
 
         // `jobs` is the number of threads in all. Scenarios are the coarse,

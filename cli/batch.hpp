@@ -8,6 +8,7 @@
 #include "answer_output.hpp"
 #include "answers.hpp"
 #include "batch_answer.hpp"
+#include "csv.hpp"
 #include "line_input.hpp"
 
 #include <nlohmann/json.hpp>
@@ -28,8 +29,8 @@ struct BatchOptions {
     bool with_trace = false;       // JSON Lines only: add each driver trace
     std::FILE* progress = nullptr; // where to count answers (only a terminal gets a count)
     std::size_t line_limit = cli::line_limit; // longest line or CSV record kept (bytes)
+    CsvLineEnd line_end = CsvLineEnd::lf;     // CSV only: how each answer row ends
 };
-
 
 struct BatchOutcome {
     bool all_good = true; // every scenario answered succeeded
@@ -38,7 +39,9 @@ struct BatchOutcome {
 
 // Reads every scenario from `in`, computes them on `jobs` threads and writes
 // the answers to `out` in input order. JSON Lines: one line per input line.
-// CSV: a header row of output columns, then one row per input row. A line
+// CSV: a header row of output columns (with ids, the guarded id and then
+// id_raw, the id as given), then one row per input row, each ended by
+// options.line_end. A line
 // (or CSV record) longer than options.line_limit gets an error answer and the
 // rest of it is skipped. Stops early when the output fails.
 BatchOutcome run_batch(std::istream& in, AnswerOutput& out, const BatchOptions& options);

@@ -137,12 +137,13 @@ std::string csv_field(std::string_view field) {
     return quoted;
 }
 
-std::string csv_row(const std::vector<std::string>& fields) {
+std::string csv_row(const std::vector<std::string>& fields, CsvLineEnd end) {
     std::string row;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) row.push_back(',');
         row += csv_field(fields[i]);
     }
+    if (end == CsvLineEnd::crlf) row.push_back('\r');
     row.push_back('\n');
     return row;
 }

@@ -43,9 +43,14 @@ class CsvReader {
     std::size_t line_ = 1;
 };
 
-// One record as text, ending with "\n". Fields are quoted only when they need
-// it, so plain numbers and names stay readable.
-std::string csv_row(const std::vector<std::string>& fields);
+// How a written record ends: LF, or CR LF for the spreadsheets that want
+// RFC 4180's line break (--crlf).
+enum class CsvLineEnd { lf, crlf };
+
+// One record as text, ending with `end`. Fields are quoted only when they need
+// it, so plain numbers and names stay readable. A line break inside a quoted
+// field is part of the field and is written as given, whatever `end` is.
+std::string csv_row(const std::vector<std::string>& fields, CsvLineEnd end = CsvLineEnd::lf);
 
 // The field as it appears in a record: quoted when it holds a comma, a quote,
 // a line break or leading or trailing blanks.

@@ -61,11 +61,12 @@ Json profile_json(const SpillTrace& trace, const SpillProfile& profile) {
     return j;
 }
 
-std::string profile_csv(const SpillProfile& profile) {
-    std::string s = csv_row({"distance_ft", "order", "peak_mg_l", "exposure_s"});
+std::string profile_csv(const SpillProfile& profile, CsvLineEnd end) {
+    std::string s = csv_row({"distance_ft", "order", "peak_mg_l", "exposure_s"}, end);
     for (const ProfilePoint& p : profile.points)
         s += csv_row(
-            {cell(feet(p.x)), std::to_string(p.order), cell(mg_per_l(p.peak)), cell(p.exposure)});
+            {cell(feet(p.x)), std::to_string(p.order), cell(mg_per_l(p.peak)), cell(p.exposure)},
+            end);
     return s;
 }
 
@@ -109,17 +110,18 @@ Json point_json(double distance_ft, const PointHistory& h, bool with_series) {
     return j;
 }
 
-std::string point_csv(double distance_ft, const PointHistory& h, bool with_series) {
+std::string point_csv(double distance_ft, const PointHistory& h, bool with_series, CsvLineEnd end) {
     if (with_series) {
-        std::string s = csv_row({"t_s", "c_mg_l"});
+        std::string s = csv_row({"t_s", "c_mg_l"}, end);
         for (std::size_t k = 0; k < h.t.size(); ++k)
-            s += csv_row({cell(h.t[k]), cell(mg_per_l(h.C[k]))});
+            s += csv_row({cell(h.t[k]), cell(mg_per_l(h.C[k]))}, end);
         return s;
     }
     const std::vector<std::string> header(std::begin(point_keys), std::end(point_keys));
-    return csv_row(header) +
+    return csv_row(header, end) +
            csv_row({cell(distance_ft), std::to_string(h.order), cell(h.arrival), cell(h.t_peak),
-                    cell(mg_per_l(h.C_peak)), cell(h.clear), cell(h.duration)});
+                    cell(mg_per_l(h.C_peak)), cell(h.clear), cell(h.duration)},
+                   end);
 }
 
 std::string describe_point(double distance_ft, const PointHistory& h, bool with_series) {
@@ -157,15 +159,16 @@ Json points_json(const std::vector<PointOption>& points, const std::vector<Point
 }
 
 std::string points_csv(const std::vector<PointOption>& points,
-                       const std::vector<PointHistory>& histories) {
+                       const std::vector<PointHistory>& histories, CsvLineEnd end) {
     std::vector<std::string> header{"name"};
     header.insert(header.end(), std::begin(point_keys), std::end(point_keys));
-    std::string s = csv_row(header);
+    std::string s = csv_row(header, end);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PointHistory& h = histories[i];
         s += csv_row({points[i].name ? csv_text(*points[i].name) : std::string(),
                       cell(points[i].feet), std::to_string(h.order), cell(h.arrival),
-                      cell(h.t_peak), cell(mg_per_l(h.C_peak)), cell(h.clear), cell(h.duration)});
+                      cell(h.t_peak), cell(mg_per_l(h.C_peak)), cell(h.clear), cell(h.duration)},
+                     end);
     }
     return s;
 }

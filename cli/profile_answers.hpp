@@ -5,6 +5,7 @@
 // full precision.
 
 #include "answers.hpp"
+#include "csv.hpp"
 #include "option_rules.hpp"
 
 #include <string>
@@ -18,8 +19,8 @@ namespace solmet::cli {
 Json profile_json(const SpillTrace& trace, const SpillProfile& profile);
 
 // A header row distance_ft,order,peak_mg_l,exposure_s, then one row per
-// point (an unmeasured exposure is an empty cell).
-std::string profile_csv(const SpillProfile& profile);
+// point (an unmeasured exposure is an empty cell); every row ended by `end`.
+std::string profile_csv(const SpillProfile& profile, CsvLineEnd end);
 
 // The points as aligned columns, then the confluences, the affected reach and
 // the longest exposure.
@@ -32,8 +33,8 @@ std::string describe_profile(const SpillTrace& trace, const SpillProfile& profil
 Json point_json(double distance_ft, const PointHistory& h, bool with_series);
 
 // The keys of point_json as a header row and one row of values; with the
-// series instead the two columns t_s,c_mg_l.
-std::string point_csv(double distance_ft, const PointHistory& h, bool with_series);
+// series instead the two columns t_s,c_mg_l; every row ended by `end`.
+std::string point_csv(double distance_ft, const PointHistory& h, bool with_series, CsvLineEnd end);
 
 // One landmark a line; with the series then two columns of time and
 // concentration.
@@ -50,8 +51,9 @@ Json points_json(const std::vector<PointOption>& points, const std::vector<Point
 
 // A header row name,distance_ft,order,... (the keys of point_json) and one row
 // a point; a name that starts like a spreadsheet formula is written as text.
+// Every row ended by `end`.
 std::string points_csv(const std::vector<PointOption>& points,
-                       const std::vector<PointHistory>& histories);
+                       const std::vector<PointHistory>& histories, CsvLineEnd end);
 
 // describe_point for each point, under a line naming it, a blank line between.
 std::string describe_points(const std::vector<PointOption>& points,

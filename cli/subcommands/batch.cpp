@@ -56,6 +56,7 @@ struct Batch final : Subcommand {
     std::string format = "jsonl";
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency()); // the number of cores
     bool with_trace = false;
+    bool crlf = false;
     bool json = false; // says jsonl, as without --format
 
     explicit Batch(CLI::App& parent) : Subcommand(parent, "batch") {
@@ -88,6 +89,7 @@ struct Batch final : Subcommand {
             ->transform(CLI::Validator(whole_number(1, 1024), ""));
         app->add_flag("--trace", with_trace,
                       "JSON Lines only: add each calculation's trace to its answer");
+        add_crlf_flag(*app, crlf);
         app->description(
             "Many scenarios: one answer per scenario, in input order, computed in parallel");
     }
@@ -102,6 +104,7 @@ struct Batch final : Subcommand {
             std::cerr << program << "--trace needs JSON Lines: a CSV cell cannot hold it\n";
             throw Stopped{exit_usage};
         }
+        options.line_end = csv_line_end(crlf, options.format == BatchFormat::csv, program);
         const bool from_stdin = file == "-";
         const std::string source_name = from_stdin ? "standard input" : echo(file);
         const int fd = from_stdin ? STDIN_FILENO : ::open(file.c_str(), read_flags);

@@ -1,5 +1,9 @@
 #include "options.hpp"
 
+#include "kit.hpp"
+
+#include <iostream>
+
 namespace solmet::cli::subcommand {
 
 CLI::Option* RecordOptions::add(CLI::App& app, const char* key, const std::string& names,
@@ -86,6 +90,23 @@ void add_format_options(CLI::App& cmd, std::string& format, bool& json, const ch
                                   ->type_name("FORMAT")
                                   ->check(CLI::IsMember({"text", "csv", "json"}));
     cmd.add_flag("--json", json, std::string(json_help) + json_schema_note)->excludes(format_opt);
+}
+
+void add_crlf_flag(CLI::App& cmd, bool& crlf) {
+    cmd.add_flag("--crlf", crlf,
+                 "CSV only: end every record with CR LF (RFC 4180) instead of LF; a line break "
+                 "inside a quoted cell stays as it is");
+}
+
+CsvLineEnd csv_line_end(bool crlf, bool writes_csv, const std::string& program) {
+    if (!crlf) return CsvLineEnd::lf;
+    if (!writes_csv) {
+        // Text and JSON have lines, not records: a CR there would only be a
+        // stray byte at the end of each.
+        std::cerr << program << "--crlf needs CSV (--format csv): only CSV records end in CR LF\n";
+        throw Stopped{exit_usage};
+    }
+    return CsvLineEnd::crlf;
 }
 
 void add_case_file(CLI::App& cmd, std::string& path) {

@@ -3,6 +3,7 @@
 // read as a batch line's record, the groups of them each subcommand takes,
 // and the --format/--json pair of the commands that write text, CSV or JSON.
 
+#include "csv.hpp"
 #include "record.hpp"
 
 #include <CLI/CLI.hpp>
@@ -54,6 +55,15 @@ void add_scenario_options(RecordOptions& o, CLI::App& app);
 // excludes it, for commands that write text, CSV or JSON.
 void add_format_options(CLI::App& cmd, std::string& format, bool& json, const char* format_help,
                         const char* json_help);
+
+// --crlf, for the commands that can write CSV: each record ends in CR LF.
+void add_crlf_flag(CLI::App& cmd, bool& crlf);
+
+// The line end of the CSV records: CR LF when `crlf` (the --crlf flag).
+// `writes_csv` says whether the answer chosen is CSV; --crlf on any other
+// answer is a usage error, said on standard error after `program` (the
+// message prefix), and throws Stopped{exit_usage}.
+CsvLineEnd csv_line_end(bool crlf, bool writes_csv, const std::string& program);
 
 // The case file argument of `open` and `report`, and their footer.
 void add_case_file(CLI::App& cmd, std::string& path);

@@ -21,6 +21,7 @@ struct Point final : Subcommand {
     std::vector<std::string> point_at;
     bool series = false;
     bool json = false;
+    bool crlf = false;
 
     explicit Point(CLI::App& parent) : Subcommand(parent, "point") {
         app->add_option("--at", point_at,
@@ -39,15 +40,17 @@ struct Point final : Subcommand {
                            "with several --at or a named one, a list of such objects in the "
                            "order given, each with its name (null when none)");
         app->add_flag("--series", series, "Add the concentration curve: t_s and c_mg_l");
+        add_crlf_flag(*app, crlf);
         app->description(
             "Concentration over time at one point downstream of the drop: arrival, peak "
             "and clear times (s from the drop) and the peak (mg/L); the inputs of `reach` "
             "or of `run`");
     }
 
-    int run(const std::string& /*program*/) const override {
+    int run(const std::string& program) const override {
         const std::vector<PointOption> points = read_point_options(point_at);
         const bool as_json = json || format == "json";
+        const CsvLineEnd line_end = csv_line_end(crlf, !as_json && format == "csv", program);
         if (points.size() > 1 && series && format == "csv" && !as_json)
             throw InputProblem("--series with csv takes one --at: the curves of several points "
                                "do not share their times (use --json, or one --at)");
@@ -64,8 +67,8 @@ struct Point final : Subcommand {
                     put_point_field(list[i], out.trace, h[i], q_ratio);
                 print_json_answer(json_text(list));
             } else if (format == "csv") {
-                std::cout << (series ? point_csv(points.front().feet, h.front(), true)
-                                     : points_csv(points, h));
+                std::cout << (series ? point_csv(points.front().feet, h.front(), true, line_end)
+                                     : points_csv(points, h, line_end));
             } else {
                 std::cout << describe_points(points, h, series);
             }
@@ -78,7 +81,7 @@ struct Point final : Subcommand {
             put_point_field(answer, out.trace, h, scenario_q_ratio(inputs, out.trace));
             print_json(answer);
         } else if (format == "csv") {
-            std::cout << point_csv(at, h, series);
+            std::cout << point_csv(at, h, series, line_end);
         } else {
             std::cout << describe_point(at, h, series);
         }

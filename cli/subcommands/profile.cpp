@@ -14,6 +14,7 @@ struct Profile final : Subcommand {
     RecordOptions inputs;
     std::string format = "text";
     bool json = false;
+    bool crlf = false;
 
     explicit Profile(CLI::App& parent) : Subcommand(parent, "profile") {
         add_scenario_options(inputs, *app);
@@ -24,9 +25,12 @@ struct Profile final : Subcommand {
         app->description("Peak concentration (mg/L) and exposure time above the toxicity value (s) "
                          "along the stream, from the drop down through every stream order the "
                          "calculation crossed; the inputs of `reach` or of `run`");
+        add_crlf_flag(*app, crlf);
     }
 
-    int run(const std::string& /*program*/) const override {
+    int run(const std::string& program) const override {
+        const bool as_csv = !json && format == "csv";
+        const CsvLineEnd line_end = csv_line_end(crlf, as_csv, program);
         const ReachResult out = compute_scenario(inputs);
         const SpillProfile prof = spill_profile(out.trace);
         if (json || format == "json") {
@@ -35,7 +39,7 @@ struct Profile final : Subcommand {
                 field_estimate_json(field_estimate(out.trace, scenario_q_ratio(inputs, out.trace)));
             print_json(answer);
         } else if (format == "csv") {
-            std::cout << profile_csv(prof);
+            std::cout << profile_csv(prof, line_end);
         } else {
             std::cout << describe_profile(out.trace, prof);
         }

@@ -68,7 +68,12 @@ struct Batch final : Subcommand {
             "may hold an id, which its answer repeats. A value is a number or a text read as the "
             "form reads a field. The answer holds the inputs and the results (discharge_cfs, "
             "exposure_s, reach_ft, and the texts the form shows), or an \"error\"; a failing "
-            "scenario never stops the batch.\nExit status: 0 every scenario succeeded; 1 any "
+            "scenario never stops the batch.\nIn CSV answers an id that starts like a spreadsheet "
+            "formula (=, +, -, @) gets a leading ' so that a spreadsheet shows it as text; the "
+            "column id_raw, right after id, gives the id exactly as the scenario did, for "
+            "programs that join the answers to their scenarios. id_raw is the one column not "
+            "guarded against formulas: do not open it in a spreadsheet.\nExit status: 0 every "
+            "scenario succeeded; 1 any "
             "failed; 2 usage error.");
         app->add_option("SCENARIOS", file,
                         "Scenarios, one per line (JSON Lines) or per row (CSV); - or nothing for "

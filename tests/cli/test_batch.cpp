@@ -237,12 +237,15 @@ TEST(CliBatch, CsvCarriesTheSameAnswersAsJsonLines) {
     ASSERT_EQ(answers.size(), rows.size());
     const std::vector<std::string>& header = records[0].fields;
     EXPECT_EQ(header.front(), "id");
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[1], "id_raw") << "the raw id stands right after the guarded one";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const json answer = json::parse(answers[r]);
         const std::vector<std::string>& cells = records[r + 1].fields;
         ASSERT_EQ(cells.size(), header.size());
         EXPECT_EQ(cells[0], rows[r][0]) << "the id comes back exactly";
-        for (std::size_t c = 0; c < header.size(); ++c) {
+        EXPECT_EQ(cells[1], rows[r][0]) << "the raw id too";
+        for (std::size_t c = 2; c < header.size(); ++c) {
             const auto it = answer.find(header[c]);
             expect_cell_matches(cells[c], it == answer.end() ? nullptr : &*it, header[c]);
         }
@@ -285,5 +288,82 @@ TEST(CliBatch, BrokenCsvRowsAreAnsweredAndTheBatchGoesOn) {
     EXPECT_EQ(records[4].fields.at(column("id")), "good");
     EXPECT_EQ(records[4].fields.at(column("reach_length_text")), "281");
 }
+
+// The LF answer with each record's own line break made CR LF: a break
+// inside a quoted cell (quotes open after an odd count) is the cell's and
+// stays as it is.
+std::string crlf_record_ends(const std::string& lf_text) {
+    std::string out;
+    bool quoted = false;
+    for (const char c : lf_text) {
+        if (c == '"') quoted = !quoted;
+        if (c == '\n' && !quoted) out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+struct CrlfCase {
+    const char* name;
+    std::vector<std::string> args; // without --crlf
+    std::string input;
+    std::string inner_break; // a quoted cell's line break the answer must keep, if any
+};
+
+class CliCsvCrlf : public ::testing::TestWithParam<CrlfCase> {};
+
+TEST_P(CliCsvCrlf, EndsEveryRecordWithCrLfAndKeepsBreaksInsideCells) {
+    const CrlfCase& c = GetParam();
+    const Outcome lf = run_cli(c.args, c.input);
+    std::vector<std::string> crlf_args = c.args;
+    crlf_args.push_back("--crlf");
+    const Outcome crlf = run_cli(crlf_args, c.input);
+    ASSERT_LE(lf.status, 1) << lf.err; // a batch with a failing row says 1
+    EXPECT_EQ(crlf.status, lf.status) << crlf.err;
+    ASSERT_GE(std::count(lf.out.begin(), lf.out.end(), '\n'), 2) << "a header and a row at least";
+    EXPECT_EQ(crlf.out, crlf_record_ends(lf.out));
+    if (!c.inner_break.empty()) {
+        EXPECT_NE(crlf.out.find(c.inner_break), std::string::npos) << crlf.out;
+    }
+    const auto a = solmet::test::csv_records(lf.out);
+    const auto b = solmet::test::csv_records(crlf.out);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i].fields, b[i].fields) << "record " << i;
+}
+
+const std::vector<std::string> crlf_scenario = {
+    "--load",     "1000",       "--width",
+    "4",          "--depth",    "1",
+    "--velocity", "1",          "--misapplication-length",
+    "100",        "--toxicity", "22.5"};
+
+std::vector<std::string> crlf_args(std::vector<std::string> head) {
+    head.insert(head.end(), crlf_scenario.begin(), crlf_scenario.end());
+    head.insert(head.end(), {"--format", "csv"});
+    return head;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, CliCsvCrlf,
+    ::testing::Values(
+        // Ids with an LF and a CR LF of their own, a comma and quotes, a
+        // formula; a failing row.
+        CrlfCase{"Batch",
+                 {"batch", "--format", "csv", "--jobs", "2"},
+                 "id,load_lb,width_ft,depth_ft,velocity_ft_s,misapplication_length_ft,"
+                 "toxicity_mg_l\n"
+                 "\"multi\nline\",20,10,1,1,30,100\n"
+                 "\"cr\r\nlf\",20,10,1,1,30,100\n"
+                 "\"a \"\"q\"\", b\",20,10,1,1,30,100\n"
+                 "=1+1,0,10,1,1,30,100\n",
+                 "multi\nline\",\"multi\nline\""},
+        CrlfCase{"Profile", crlf_args({"profile"}), "", ""},
+        CrlfCase{"Point", crlf_args({"point", "--at", "10560"}), "", ""},
+        CrlfCase{"PointSeries", crlf_args({"point", "--at", "10560", "--series"}), "", ""},
+        CrlfCase{"NamedPoints",
+                 crlf_args({"point", "--at", "Town\nintake=3mi", "--at", "=Hatchery=11mi"}), "",
+                 "\"Town\nintake\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -202,7 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoJobs", {"batch", "--jobs", "0"}, "--jobs"},
         UsageCase{"UnknownFormat", {"batch", "--format", "xml"}, "--format"},
         UsageCase{"JsonAndCsvAtOnce", {"batch", "--json", "--format", "csv"}, "--json"},
-        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"}),
+        UsageCase{"TraceInCsv", {"batch", "--format", "csv", "--trace"}, "--trace"},
+        // CR LF ends CSV records; the text and JSON answers have lines.
+        UsageCase{"CrlfOnJsonLines", {"batch", "--crlf"}, "--crlf"},
+        UsageCase{"CrlfWithJsonFlag", {"batch", "--json", "--crlf"}, "--crlf"},
+        UsageCase{"CrlfOnProfileText",
+                  {"profile", "--load", "20", "--misapplication-length", "30", "--toxicity", "100",
+                   "--width", "10", "--depth", "1", "--velocity", "1", "--crlf"},
+                  "--crlf"},
+        UsageCase{"CrlfOnPointJson",
+                  {"point", "--at", "100", "--load", "20", "--misapplication-length", "30",
+                   "--toxicity", "100", "--width", "10", "--depth", "1", "--velocity", "1",
+                   "--json", "--crlf"},
+                  "--crlf"},
+        UsageCase{"CrlfOnReach", reach_args({"--crlf"}), "--crlf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliOutput, ResultsThatCannotBeWrittenAreAFailure) {

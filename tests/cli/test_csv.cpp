@@ -76,10 +76,13 @@ TEST(CsvWrite, EveryFieldReadsBackAsWritten) {
         "q\"q",  "\"", "line\nbreak", "cr\rlf\r\n", "Phos-Chek G75-F - Historic"};
     const std::string row = csv_row(fields);
     EXPECT_EQ(row.substr(0, 7), "plain,,") << "fields that need no quotes get none";
-    std::istringstream in(row + row);
+    // A CR LF record end next to cells holding CR, LF and CR LF of their own.
+    const std::string crlf_row = csv_row(fields, solmet::cli::CsvLineEnd::crlf);
+    EXPECT_EQ(crlf_row, row.substr(0, row.size() - 1) + "\r\n");
+    std::istringstream in(row + crlf_row + row);
     CsvReader reader(in);
     CsvRecord r;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(reader.next(r));
         EXPECT_EQ(r.error, "");
         EXPECT_EQ(r.fields, fields);

@@ -66,17 +66,19 @@ std::string csv_cell(const Json& value) {
     }
 }
 
-// The column beside the guarded id that gives the id byte for byte, for a
-// program that joins the answers back to its scenarios: the guarded cell of
-// "=A1" is "'=A1", which matches nothing. The one cell no spreadsheet guard
-// covers; a spreadsheet user reads the id column instead.
+// The column beside the guarded id that gives the id as the scenario did, for
+// a program that joins the answers back to its scenarios: the guarded cell of
+// "=A1" is "'=A1", which matches nothing. The one cell no formula guard
+// covers (a spreadsheet user reads the id column instead); its control
+// characters are escaped as in every cell, so that answers shown on a
+// terminal cannot drive it.
 constexpr const char* csv_raw_id_column = "id_raw";
 
-// The id as the scenario gave it: a CSV cell's text exactly; a JSON number as
-// it is written.
+// The id as the scenario gave it: a CSV cell's text without the formula
+// guard; a JSON number as it is written.
 std::string csv_raw_id(const Json& id) {
     if (id.is_null()) return "";
-    if (id.is_string()) return id.get<std::string>();
+    if (id.is_string()) return csv_visible(id.get<std::string>());
     return id.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -155,6 +155,11 @@ std::string csv_text(std::string_view text) {
         !plain_number(text)) {
         cell.push_back('\'');
     }
+    return cell + csv_visible(text);
+}
+
+std::string csv_visible(std::string_view text) {
+    std::string cell;
     for (std::size_t i = 0; i < text.size();) {
         // C1 controls, the line and paragraph separators and the
         // bidirectional controls as the text and JSON answers write them.

@@ -64,4 +64,10 @@ std::string csv_field(std::string_view field);
 // and tabs inside a cell stay, quoted. Give the result to csv_row.
 std::string csv_text(std::string_view text);
 
+// A text cell as csv_text writes it but for the formula guard: control
+// characters escaped, never raw, so that answers printed to a terminal cannot
+// drive it; nothing put before a leading =, +, - or @. For cells that programs
+// read back to join on (the raw id), never for a spreadsheet.
+std::string csv_visible(std::string_view text);
+
 } // namespace solmet::cli

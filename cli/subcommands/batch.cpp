@@ -70,7 +70,7 @@ struct Batch final : Subcommand {
             "exposure_s, reach_ft, and the texts the form shows), or an \"error\"; a failing "
             "scenario never stops the batch.\nIn CSV answers an id that starts like a spreadsheet "
             "formula (=, +, -, @) gets a leading ' so that a spreadsheet shows it as text; the "
-            "column id_raw, right after id, gives the id exactly as the scenario did, for "
+            "column id_raw, right after id, gives the id without that guard, for "
             "programs that join the answers to their scenarios. id_raw is the one column not "
             "guarded against formulas: do not open it in a spreadsheet.\nExit status: 0 every "
             "scenario succeeded; 1 any "

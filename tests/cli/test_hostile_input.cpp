@@ -216,22 +216,21 @@ TEST(CliBatchCsv, IdsThatLookLikeFormulasComeBackAsText) {
         csv += solmet::cli::csv_field(id.first) + ",20,10,1,1,30,100\n";
     const Outcome o = run_cli({"batch", "--format", "csv"}, csv);
     EXPECT_EQ(o.status, 0) << o.err;
+    for (const char c : o.out) {
+        const auto u = static_cast<unsigned char>(c);
+        EXPECT_FALSE((u < 0x20 && c != '\n' && c != '\r' && c != '\t') || u == 0x7F)
+            << "a raw control character " << int(u);
+    }
     const std::vector<solmet::cli::CsvRecord> records = solmet::test::csv_records(o.out);
     ASSERT_EQ(records.size(), ids.size() + 1) << o.out;
     ASSERT_EQ(records[0].fields.at(1), "id_raw");
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const std::vector<std::string>& cells = records[i + 1].fields;
         EXPECT_EQ(cells.at(0), ids[i].second);
-        // id_raw is the id byte for byte, for joins: the one cell left unguarded.
-        EXPECT_EQ(cells.at(1), ids[i].first);
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c == 1) continue;
-            for (const char ch : cells[c]) {
-                const auto u = static_cast<unsigned char>(ch);
-                EXPECT_FALSE((u < 0x20 && ch != '\n' && ch != '\r' && ch != '\t') || u == 0x7F)
-                    << "a raw control character " << int(u) << " in column " << c;
-            }
-        }
+        // id_raw, for joins: the id without the formula guard, its control
+        // characters escaped as in the id column.
+        const std::string& guarded = ids[i].second;
+        EXPECT_EQ(cells.at(1), guarded.starts_with('\'') ? guarded.substr(1) : guarded);
     }
 }
 

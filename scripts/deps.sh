@@ -55,6 +55,11 @@ fi
 if [[ "${SOLMET_WITH_TIMING:-0}" == 1 ]]; then
   packages+=(hyperfine)
 fi
+# app/icons/make_images.sh: the icon's small sizes drawn from its SVG (the
+# images are kept in the tree; only drawing them again needs this).
+if [[ "${SOLMET_WITH_IMAGES:-0}" == 1 ]]; then
+  packages+=(librsvg2-bin imagemagick)
+fi
 if [[ "${SOLMET_WITH_FUZZ:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev libomp-dev)
 fi

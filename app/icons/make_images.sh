@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the splash image and the program icon with ImageMagick: a retardant
 # drop over a stream. Usage: bash app/icons/make_images.sh <splash dir> <icon dir>
-# (from the project root: bash app/icons/make_images.sh . app/icons).
+# (from the project root: bash app/icons/make_images.sh . app/icons; what it
+# needs: SOLMET_WITH_IMAGES=1 bash scripts/deps.sh).
 set -e
 convert -size 600x340 gradient:'#e9f3fb'-'#ffffff' \
   -fill '#3a78b5' -stroke none -draw "path 'M 0,230 C 120,190 220,270 330,230 C 440,190 520,250 600,215 L 600,265 C 520,300 440,240 330,280 C 220,320 120,240 0,280 Z'" \

@@ -1,5 +1,6 @@
 #include "help_format.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace solmet::cli {
@@ -37,7 +38,8 @@ std::string wrap_text(std::string_view text, std::size_t width, std::size_t firs
         const bool first_word = line.size() == line_start;
         if (!first_word && line.size() + 1 + word.size() > width) {
             out += line + "\n";
-            line.assign(indent, ' ');
+            const std::size_t room = width > word.size() ? width - word.size() : 0;
+            line.assign(std::min(indent, room), ' ');
             line_start = line.size();
         }
         if (line.size() > line_start) line.push_back(' ');

@@ -18,7 +18,11 @@ inline constexpr std::size_t help_width = 79;
 
 // `text` wrapped into lines of at most `width` characters (a word longer
 // than that stands alone on its line), every line but the first preceded by
-// `indent` blanks, the first by `first_indent`; each line ends with "\n".
+// `indent` blanks, the first by `first_indent`; each line ends with "\n". A
+// word that cannot be broken (a path) and does not fit after `indent` starts
+// its line further left, so that it ends at `width` (at the margin when it
+// is longer than `width`): an install prefix longer than the one the help
+// was laid out for still fits the terminal.
 std::string wrap_text(std::string_view text, std::size_t width, std::size_t first_indent,
                       std::size_t indent);
 

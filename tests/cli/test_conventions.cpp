@@ -4,6 +4,7 @@
 // shape.
 
 #include "cli_process.hpp"
+#include "help_format.hpp"
 #include "solmet_version.hpp"
 
 #include <gtest/gtest.h>
@@ -114,3 +115,27 @@ INSTANTIATE_TEST_SUITE_P(Subcommands, CliHelpShape,
                                            "profile", "point", "range", "batch"));
 
 } // namespace
+
+// The help's wrapping keeps every line within the terminal, also where a word
+// cannot be broken: an installed file's path under a longer prefix than the
+// one the help was laid out for (/usr/local against /usr) starts its line
+// further left instead of running past column 79.
+TEST(HelpWrap, AnUnbreakableWordMovesLeftToEndByTheWidth) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::size_t width, indent;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"words wrap at the indent", "aa bb cc", 8, 3, "   aa bb\n   cc\n"},
+        {"a word that fits after the indent stays there", "aa bbbbb", 8, 3, "   aa\n   bbbbb\n"},
+        {"a longer word ends at the width", "aa bbbbbbb", 8, 3, "   aa\n bbbbbbb\n"},
+        {"and the words after it go back to the indent", "aa bbbbbbb c dd", 8, 3,
+         "   aa\n bbbbbbb\n   c dd\n"},
+        {"a word longer than the width starts at the margin", "aa bbbbbbbbbb c", 8, 3,
+         "   aa\nbbbbbbbbbb\n   c\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(solmet::cli::wrap_text(c.text, c.width, c.indent, c.indent), c.wrapped) << c.what;
+}

@@ -5,6 +5,7 @@
 #include "slug_passage.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace solmet {
 
@@ -22,8 +23,12 @@ std::optional<double> deepest_resolved(double B, double H, double U, double Ls, 
     // then halve the bracket in the logarithm of the depth.
     double hi = H;
     double lo = H / 10;
-    for (int k = 0; !resolved(lo); ++k) {
-        if (k == 40 || !(lo > 0)) return std::nullopt;
+    // A depth below the smallest normal double is no limit a refusal can
+    // name (its decimal text does not read back, and on the way down it
+    // underflows to 0): the search ends unresolved there.
+    constexpr double smallest = std::numeric_limits<double>::min();
+    for (int k = 0; !(lo >= smallest) || !resolved(lo); ++k) {
+        if (k == 40 || !(lo >= smallest)) return std::nullopt;
         hi = lo;
         lo /= 10;
     }

@@ -15,9 +15,9 @@ namespace solmet {
 // stream no dispersion formula applies to passes, to be refused as such.
 bool depth_resolved(double B, double H, double U, double Ls, double S0, double n, double f);
 
-// For a depth H that depth_resolved refuses: a depth (m) at which the same
-// stream is resolved, within a few ulp of the greatest, or nullopt when no
-// shallower stream is (the other inputs are then to blame).
+// For a depth H that depth_resolved refuses: a depth (m, a normal double) at which
+// the same stream is resolved, within a few ulp of the greatest, or nullopt
+// when no shallower stream is (the other inputs are then to blame).
 std::optional<double> deepest_resolved(double B, double H, double U, double Ls, double S0, double n,
                                        double f);
 

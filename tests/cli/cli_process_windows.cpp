@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -45,13 +46,19 @@ std::wstring quoted(const std::wstring& arg) {
     return q + L"\"";
 }
 
-// The program's path with Windows' separators (the build gives it with
-// slashes; from the root of the current drive, where the build tree is).
-std::wstring program() {
+// The program's path with Windows' separators and its drive (the build gives
+// it with slashes, from the root of the drive the tests start on), fixed
+// before main: a test that moves the working directory to another drive (the
+// temporary folder) still starts the program it built.
+const std::wstring program_path = [] {
     std::wstring p = wide(SOLMET_CLI);
     for (wchar_t& c : p)
         if (c == L'/') c = L'\\';
-    return p;
+    return std::filesystem::absolute(p).wstring();
+}();
+
+std::wstring program() {
+    return program_path;
 }
 
 HANDLE inheritable_file(const std::string& path, bool write) {

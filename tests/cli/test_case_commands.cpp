@@ -342,13 +342,21 @@ TEST_F(CaseDir, OpenListsADistanceItCannotReadWithTheReason) {
 // A case file whose name begins with "-", quoted by "--" as the refusal of
 // such a name suggests, with the subcommand's options still after it.
 TEST_F(CaseDir, ACaseQuotedByDoubleDashTakesTheOptionsAfterIt) {
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_);
-    const Outcome saved = run_cli(with(with({"run"}, rectangle), {"--save", "./-dash.solmet"}));
-    const Outcome json_after = run_cli({"open", "--", "-dash.solmet", "--json"});
-    const Outcome case_last = run_cli({"open", "--", "-dash.solmet"});
-    const Outcome word_too_many = run_cli({"open", "--", "-dash.solmet", "stray"});
-    fs::current_path(before);
+    // The case's folder is the working directory for these runs only, also
+    // when one of them throws: the folder is removed after the test.
+    struct InFolder {
+        fs::path before = fs::current_path();
+        explicit InFolder(const fs::path& dir) { fs::current_path(dir); }
+        ~InFolder() { fs::current_path(before); }
+    };
+    Outcome saved, json_after, case_last, word_too_many;
+    {
+        const InFolder here(dir_);
+        saved = run_cli(with(with({"run"}, rectangle), {"--save", "./-dash.solmet"}));
+        json_after = run_cli({"open", "--", "-dash.solmet", "--json"});
+        case_last = run_cli({"open", "--", "-dash.solmet"});
+        word_too_many = run_cli({"open", "--", "-dash.solmet", "stray"});
+    }
     ASSERT_EQ(saved.status, 0) << saved.err;
     ASSERT_EQ(json_after.status, 0) << json_after.err;
     EXPECT_EQ(json::parse(json_after.out).at("reach_length_text"), "59");
